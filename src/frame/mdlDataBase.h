@@ -1,0 +1,37 @@
+#pragma once
+#include "platform/Database.h"
+
+#include <QString>
+
+// The three connections of the program, open from start-up to the end, and the learner's option rows.
+inline Connection gContentDb; // data\tarvessa.ecp: Book, Lesson, Content, BaseParameter
+inline Connection gCourseDb; // Memory\Course.dat: RecUser, RecStudy, RecOption
+inline Connection gNewWordDb; // Memory\NewWord.dat: OurWord
+// The logged-on learner's RecOption rows, opened at log-on.
+inline Recordset gOptionRs;
+
+namespace mdlDataBase {
+// The database files below the program folder.
+inline const QString ContentFile = QStringLiteral("data\\tarvessa.ecp");
+inline const QString CourseFile = QStringLiteral("Memory\\Course.dat");
+inline const QString NewWordFile = QStringLiteral("Memory\\NewWord.dat");
+
+// Opens content, learner and word-book databases in that order, each with its password from the
+// installation settings ([Databases] Content, Learner, WordBook); stops at the first that fails,
+// so the later ones stay closed. True when all three are open. Completes what BeginOpenDatabases
+// started, or does it all when nothing was started.
+bool OpenDatabases();
+// Starts opening the three files on worker threads (their keys are derived side by side) and
+// returns at once; the connections change only in OpenDatabases, on the calling thread.
+void BeginOpenDatabases();
+// Closes gOptionRs, then the word-book, learner and content connections (an open begun and not
+// completed is waited for and dropped).
+void CloseDatabases();
+// Opens gOptionRs on the learner's rows (called at log-on); closes it first when it is open.
+bool OpenOptionItems(const QString &userName);
+// The value of the logged-on learner's option item (window name + control name): a stored Null
+// reads as ""; no row, more than one row or a closed gOptionRs give defaultValue.
+QString ReadOptionItem(const QString &items, const QString &defaultValue);
+// Stores the item's value at once; adds a row unless exactly one exists. Nothing with gOptionRs closed.
+void WriteOptionItem(const QString &items, const QString &value);
+}

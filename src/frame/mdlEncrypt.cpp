@@ -1,0 +1,261 @@
+#include "frame/mdlEncrypt.h"
+
+#include "platform/AppPath.h"
+#include "platform/CodePage.h"
+#include "platform/HexDigits.h"
+#include "platform/InstallationSettings.h"
+#include "platform/TripleDESVB.h"
+
+#include <QFile>
+#include <QSaveFile>
+#include <QVarLengthArray>
+
+#include <mutex>
+
+namespace {
+
+constexpr qsizetype kPieceDigits = 256;
+constexpr qsizetype kResultSlack = 16;
+constexpr qint64 kMediaHeaderBytes = 208;
+constexpr qint64 kCopyBlock = 1 << 20;
+
+inline int digitOf(char16_t c)
+{
+    return c < 256 ? HexDigits::Value[c] : -1;
+}
+
+// The byte of a pair of digits: the value of its leading valid digits, 0 when there is none.
+inline unsigned pairValue(char16_t high, char16_t low)
+{
+    const int hi = digitOf(high);
+    const int lo = digitOf(low);
+    if (hi >= 0 && lo >= 0) [[likely]]
+        return unsigned((hi << 4) | lo);
+    return hi < 0 ? 0u : unsigned(hi);
+}
+
+// Bytes of hexadecimal text into out (room for size / 2 bytes); returns the count.
+qsizetype parseHexInto(QStringView hex, char *out)
+{
+    const qsizetype count = hex.size() / 2;
+    const char16_t *p = hex.utf16();
+    for (qsizetype i = 0; i < count; ++i)
+        out[i] = static_cast<char>(pairValue(p[2 * i], p[2 * i + 1]));
+    return count;
+}
+
+QString formatHex(const char *bytes, qsizetype count)
+{
+    QString out(2 * count, Qt::Uninitialized);
+    auto *dst = reinterpret_cast<char16_t *>(out.data());
+    for (qsizetype i = 0; i < count; ++i) {
+        const auto b = static_cast<unsigned char>(bytes[i]);
+        dst[2 * i] = HexDigits::Upper[b >> 4];
+        dst[2 * i + 1] = HexDigits::Upper[b & 0x0F];
+    }
+    return out;
+}
+
+// Single-byte text for the cipher call; a character beyond Latin-1 becomes a non-digit so the
+// cipher refuses it rather than reading its low byte.
+void narrow(QStringView text, char *out)
+{
+    const char16_t *p = text.utf16();
+    for (qsizetype i = 0; i < text.size(); ++i)
+        out[i] = p[i] < 256 ? static_cast<char>(p[i]) : '?';
+}
+
+using KeyText = QVarLengthArray<char, 64>;
+
+KeyText narrowKey(const QString &key)
+{
+    KeyText k(key.size() + 1);
+    narrow(key, k.data());
+    k[key.size()] = '\0';
+    return k;
+}
+
+bool isPaddingPair(const char *pair)
+{
+    return pair[1] == '0' && (pair[0] == '0' || pair[0] == '8');
+}
+
+// One cipher call on a piece of at most 256 digits, its result appended to out.
+void appendPiece(QString &out, int mode, const char *key, QStringView piece, bool strip)
+{
+    if (piece.isEmpty() || piece.size() > kPieceDigits || (mode != 0 && mode != 1))
+        return;
+    char data[kPieceDigits];
+    char result[kPieceDigits + kResultSlack];
+    narrow(piece, data);
+    int n = TripleDESVB(static_cast<uint8_t>(mode), key, static_cast<int16_t>(piece.size()), data, result);
+    if (n <= 0)
+        return;
+    if (strip && mode == 0)
+        while (n >= 2 && isPaddingPair(result + n - 2))
+            n -= 2;
+    out.append(QLatin1StringView(result, n));
+}
+
+QString cipherChunk(int mode, const QString &key, const QString &hex, bool strip)
+{
+    QString out;
+    if (hex.isEmpty() || hex.size() > kPieceDigits)
+        return out;
+    appendPiece(out, mode, narrowKey(key).constData(), hex, strip);
+    return out;
+}
+
+QString cipherPieces(int mode, const QString &key, const QString &hex, bool strip)
+{
+    QString out;
+    if (hex.isEmpty())
+        return out;
+    const qsizetype pieces = (hex.size() + kPieceDigits - 1) / kPieceDigits;
+    out.reserve(hex.size() + pieces * kResultSlack);
+    const KeyText k = narrowKey(key);
+    const QStringView all(hex);
+    for (qsizetype at = 0; at < hex.size(); at += kPieceDigits)
+        appendPiece(out, mode, k.constData(), all.mid(at, kPieceDigits), strip);
+    return out;
+}
+
+struct KeyCache {
+    std::mutex lock;
+    bool filled = false;
+    QString folder;
+    QString keys[2];
+};
+
+KeyCache &keyCache()
+{
+    static KeyCache c;
+    return c;
+}
+
+}
+
+namespace mdlEncrypt {
+
+QByteArray HexToBytes(const QString &hex)
+{
+    QByteArray out(hex.size() / 2, Qt::Uninitialized);
+    parseHexInto(hex, out.data());
+    return out;
+}
+
+QString BytesToHex(const QByteArray &bytes)
+{
+    return formatHex(bytes.constData(), bytes.size());
+}
+
+QString GetCipherKey(int keyNumber)
+{
+    if (keyNumber != 0 && keyNumber != 1)
+        return QString();
+    const QString folder = AppPath::programFolder();
+    KeyCache &c = keyCache();
+    std::lock_guard guard(c.lock);
+    if (!c.filled || c.folder != folder) {
+        const QString section = QStringLiteral("Cipher");
+        const QString common = InstallationSettings::value(section, QStringLiteral("Common"));
+        c.keys[0] = CipherHex(1, common, InstallationSettings::value(section, QStringLiteral("Key0")));
+        c.keys[1] = CipherHex(1, common, InstallationSettings::value(section, QStringLiteral("Key1")));
+        c.folder = folder;
+        c.filled = true;
+    }
+    return c.keys[keyNumber];
+}
+
+void ForgetCipherKeys()
+{
+    KeyCache &c = keyCache();
+    std::lock_guard guard(c.lock);
+    c.filled = false;
+}
+
+QString CipherHexChunk(int mode, const QString &key, const QString &hex)
+{
+    return cipherChunk(mode, key, hex, true);
+}
+
+QString CipherHexNoPadChunk(int mode, const QString &key, const QString &hex)
+{
+    return cipherChunk(mode, key, hex, false);
+}
+
+QString CipherHex(int mode, const QString &key, const QString &hex)
+{
+    return cipherPieces(mode, key, hex, true);
+}
+
+QString CipherHexNoPad(int mode, const QString &key, const QString &hex)
+{
+    return cipherPieces(mode, key, hex, false);
+}
+
+QString HexToText(const QString &hex)
+{
+    // Most fields are English text or numbers: bytes below 0x80 are their own characters and go
+    // straight into the text. Any other byte hands the whole field to the code page, which pairs
+    // every byte from 0x81 on with the byte after it, exactly as stored text is read back.
+    const qsizetype n = hex.size() / 2;
+    QString text(n, Qt::Uninitialized);
+    auto *chars = reinterpret_cast<char16_t *>(text.data());
+    const char16_t *p = QStringView(hex).utf16();
+    unsigned seen = 0;
+    for (qsizetype i = 0; i < n; ++i) {
+        const unsigned byte = pairValue(p[2 * i], p[2 * i + 1]);
+        chars[i] = static_cast<char16_t>(byte);
+        seen |= byte;
+    }
+    if (seen < 0x80)
+        return text;
+    QVarLengthArray<char, 1024> bytes(n);
+    for (qsizetype i = 0; i < n; ++i)
+        bytes[i] = static_cast<char>(chars[i]);
+    return CodePage::toUnicode(QByteArrayView(bytes.constData(), n));
+}
+
+QString TextToHex(const QString &text)
+{
+    const QByteArray bytes = CodePage::fromUnicode(text);
+    return formatHex(bytes.constData(), bytes.size());
+}
+
+bool DecryptFile(int mode, const QString &key, const QString &source, const QString &target)
+{
+    QFile in(source);
+    if (!in.exists() || !in.open(QIODevice::ReadOnly) || in.size() <= kMediaHeaderBytes)
+        return false;
+    const QByteArray header = in.read(kMediaHeaderBytes);
+    if (header.size() != kMediaHeaderBytes)
+        return false;
+    const QByteArray converted = HexToBytes(CipherHexNoPad(mode, key, BytesToHex(header)));
+    if (converted.size() != kMediaHeaderBytes)
+        return false;
+
+    QSaveFile out(target);
+    if (!out.open(QIODevice::WriteOnly) || out.write(converted) != converted.size())
+        return false;
+    while (!in.atEnd()) {
+        const QByteArray block = in.read(kCopyBlock);
+        if (block.isEmpty() || out.write(block) != block.size()) {
+            out.cancelWriting();
+            return false;
+        }
+    }
+    return out.commit();
+}
+
+QString DecodeField(const QString &storedHex)
+{
+    return HexToText(CipherHex(0, GetCipherKey(0), storedHex));
+}
+
+QString EncodeField(const QString &text)
+{
+    return CipherHex(1, GetCipherKey(0), TextToHex(text));
+}
+
+}

@@ -1,0 +1,87 @@
+#include "frame/mdlMain.h"
+
+#include "frame/mdlActiveForm.h"
+#include "frame/mdlDataBase.h"
+#include "frame/mdlForms.h"
+#include "frame/mdlFunction.h"
+#include "platform/AppPath.h"
+#include "platform/Fonts.h"
+#include "platform/SingleInstance.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QFileInfo>
+#include <memory>
+
+namespace {
+const QStringList WordTempSuffixes = { QStringLiteral(".snd"), QStringLiteral("c.snd") };
+const QStringList LessonTempSuffixes = { QStringLiteral(".tmp"), QStringLiteral("c.tmp") };
+
+// This copy's claim on its program folder, held until the program ends.
+std::unique_ptr<SingleInstance> &runningInstance()
+{
+    static std::unique_ptr<SingleInstance> instance;
+    return instance;
+}
+
+bool anyFileLeft(const QString &dataPath, const QString &stem, const QStringList &suffixes)
+{
+    for (const QString &suffix : suffixes)
+        if (QFileInfo(dataPath + stem + suffix).isFile())
+            return true;
+    return false;
+}
+}
+
+namespace mdlMain {
+
+QString VersionText(int major, int minor, int revision)
+{
+    return QStringLiteral("%1.%2.%3").arg(major).arg(minor).arg(revision, 2, 10, QLatin1Char('0'));
+}
+
+QString FreeTempStem(const QString &dataPath, const QString &stem, const QStringList &suffixes)
+{
+    QString free = stem;
+    while (anyFileLeft(dataPath, free, suffixes))
+        free = mdlFunction::RandomString(TempStemAlphabet, 6);
+    return free;
+}
+
+void ChooseTempStems(const QString &dataPath)
+{
+    gLessonTempStem = DefaultLessonTempStem;
+    gWordTempStem = DefaultWordTempStem;
+    for (const QString &suffix : WordTempSuffixes)
+        QFile::remove(dataPath + gWordTempStem + suffix);
+    for (const QString &suffix : LessonTempSuffixes)
+        QFile::remove(dataPath + gLessonTempStem + suffix);
+    gWordTempStem = FreeTempStem(dataPath, gWordTempStem, WordTempSuffixes);
+    gLessonTempStem = FreeTempStem(dataPath, gLessonTempStem, LessonTempSuffixes);
+}
+
+bool Main()
+{
+    auto instance = std::make_unique<SingleInstance>(AppPath::programFolder());
+    if (!instance->claim()) {
+        mdlActiveForm::ActivatePrevInstance();
+        return false;
+    }
+    instance->setHandler(&mdlActiveForm::AnswerActivation);
+    runningInstance() = std::move(instance);
+    // The key derivations of the three files run while the rest of start-up goes on.
+    mdlDataBase::BeginOpenDatabases();
+    Fonts::install();
+
+    gVersionText = VersionText(TARVESSA_VERSION_MAJOR, TARVESSA_VERSION_MINOR, TARVESSA_VERSION_PATCH);
+    ChooseTempStems(mdlFunction::DataPath());
+    QGuiApplication::setApplicationDisplayName(AppTitle);
+    mdlDataBase::OpenDatabases();
+    if (mdlForms::isRegistered(QStringLiteral("frmLogOn"))) {
+        if (QWidget *logOn = mdlForms::form(QStringLiteral("frmLogOn")))
+            logOn->show();
+    }
+    return true;
+}
+
+}

@@ -1,0 +1,58 @@
+#pragma once
+#include <QByteArray>
+#include <QObject>
+#include <QString>
+#include <QUrl>
+
+class HttpFetch;
+class Timer;
+
+// The background fetch of the log-on window: the announcement and the version page, each asked for
+// on a 500 ms timer until a response completes (any HTTP status), then left in gNoticeText,
+// gWebVersion and gLocalVersionPadded. Nothing is ever shown; failures are simply tried again.
+class WebFetch : public QObject {
+    Q_OBJECT
+public:
+    // Addresses from [Web] NoticeUrl and VersionPageUrl of installation.ini.
+    explicit WebFetch(QObject *parent = nullptr);
+
+    // Enables tmrVersion, then tmrDisplay.
+    void Start();
+    // Disables both timers and cancels both requests (the window is unloading).
+    void Stop();
+    void setTimeoutMs(int ms);
+
+    Timer *tmrDisplay() const { return m_tmrDisplay; }
+    Timer *tmrVersion() const { return m_tmrVersion; }
+    HttpFetch *itrDisplay() const { return m_itrDisplay; }
+    HttpFetch *itrVersion() const { return m_itrVersion; }
+    QUrl noticeUrl() const { return m_noticeUrl; }
+    QUrl versionPageUrl() const { return m_versionPageUrl; }
+
+signals:
+    // A fetch took its result (tests and the main window may follow it).
+    void noticeTaken();
+    void versionTaken();
+
+private:
+    void tmrDisplay_Timer();
+    void tmrVersion_Timer();
+
+    Timer *m_tmrDisplay;
+    Timer *m_tmrVersion;
+    HttpFetch *m_itrDisplay;
+    HttpFetch *m_itrVersion;
+    QUrl m_noticeUrl;
+    QUrl m_versionPageUrl;
+};
+
+namespace WebFetchText {
+// The first bytes of a body as text of the Chinese code page; a two-byte character cut at the end
+// is dropped.
+QString BodyText(const QByteArray &body);
+// gNoticeText from the announcement's body.
+void TakeNotice(const QByteArray &body);
+// gWebVersion (the text between "new" and "programversion") and gLocalVersionPadded from the
+// version page's body.
+void TakeVersionPage(const QByteArray &body);
+}

@@ -1,0 +1,38 @@
+#include "platform/AppPath.h"
+
+#include <QCoreApplication>
+#include <QDir>
+
+namespace {
+QString &overrideFolder()
+{
+    static QString folder;
+    return folder;
+}
+}
+
+namespace AppPath {
+
+QString programFolder()
+{
+    if (!overrideFolder().isEmpty())
+        return overrideFolder();
+    return QCoreApplication::applicationDirPath();
+}
+
+void setProgramFolder(const QString &folder)
+{
+    QString f = QDir::cleanPath(folder);
+    overrideFolder() = f;
+}
+
+QString file(const QString &relative)
+{
+    QString rel = relative;
+    rel.replace(QLatin1Char('\\'), QLatin1Char('/'));
+    while (rel.startsWith(QLatin1Char('/')))
+        rel.remove(0, 1);
+    return programFolder() + QLatin1Char('/') + rel;
+}
+
+}

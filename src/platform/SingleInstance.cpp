@@ -1,0 +1,122 @@
+#include "platform/SingleInstance.h"
+
+#include <QCryptographicHash>
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QFileInfo>
+#include <QLocalServer>
+#include <QLocalSocket>
+#include <QLockFile>
+#include <QStandardPaths>
+#include <QThread>
+
+#include <unistd.h>
+
+namespace {
+QString socketPath(const QString &folder)
+{
+    return SingleInstance::pathStem(folder) + QStringLiteral(".socket");
+}
+}
+
+SingleInstance::SingleInstance(const QString &programFolder, QObject *parent)
+    : QObject(parent)
+    , m_folder(programFolder)
+{
+}
+
+SingleInstance::~SingleInstance() = default;
+
+QString SingleInstance::pathStem(const QString &programFolder)
+{
+    QString folder = QFileInfo(programFolder).canonicalFilePath();
+    if (folder.isEmpty())
+        folder = QDir::cleanPath(QDir(programFolder).absolutePath());
+    const QByteArray hash
+        = QCryptographicHash::hash(folder.toUtf8(), QCryptographicHash::Sha256).toHex().left(20);
+    // The user's runtime folder, or the shared temporary folder with the user's number in the name.
+    QString base;
+    if (!qEnvironmentVariableIsEmpty("XDG_RUNTIME_DIR"))
+        base = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
+    if (base.isEmpty())
+        base = QDir::tempPath();
+    return base + QStringLiteral("/tarvessa-%1-").arg(getuid()) + QString::fromLatin1(hash);
+}
+
+bool SingleInstance::claim()
+{
+    if (isClaimed())
+        return true;
+    const QString stem = pathStem(m_folder);
+    QDir().mkpath(QFileInfo(stem).absolutePath());
+    auto lock = std::make_unique<QLockFile>(stem + QStringLiteral(".lock"));
+    // Only a dead owner makes the lock stale, never its age: a copy may run for days.
+    lock->setStaleLockTime(0);
+    if (!lock->tryLock(0))
+        return false;
+    m_lock = std::move(lock);
+
+    // The lock is ours, so a socket file left there belongs to a copy that died.
+    const QString path = socketPath(m_folder);
+    QLocalServer::removeServer(path);
+    m_server = new QLocalServer(this);
+    m_server->setSocketOptions(QLocalServer::UserAccessOption);
+    connect(m_server, &QLocalServer::newConnection, this, &SingleInstance::answer);
+    m_server->listen(path); // a copy that cannot listen still runs; later copies then just end
+    return true;
+}
+
+bool SingleInstance::isClaimed() const
+{
+    return m_lock && m_lock->isLocked();
+}
+
+void SingleInstance::setHandler(Handler handler)
+{
+    m_handler = std::move(handler);
+}
+
+void SingleInstance::answer()
+{
+    while (QLocalSocket *socket = m_server->nextPendingConnection()) {
+        connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
+        connect(socket, &QLocalSocket::readyRead, socket, [this, socket] {
+            if (!socket->canReadLine()) {
+                if (socket->bytesAvailable() > 4096)
+                    socket->abort();
+                return;
+            }
+            const QByteArray request = socket->readLine().trimmed();
+            const QByteArray reply = m_handler ? m_handler(request) : QByteArray();
+            socket->write(reply + '\n');
+            socket->flush();
+            socket->disconnectFromServer();
+        });
+    }
+}
+
+std::optional<QByteArray> SingleInstance::send(
+    const QString &programFolder, const QByteArray &request, int timeoutMs)
+{
+    const QString path = socketPath(programFolder);
+    const QDeadlineTimer deadline(timeoutMs);
+    QLocalSocket socket;
+    // The running copy may be a moment from listening when the lock is already taken.
+    for (;;) {
+        socket.connectToServer(path);
+        if (socket.waitForConnected(int(std::max<qint64>(1, deadline.remainingTime()))))
+            break;
+        if (deadline.hasExpired())
+            return std::nullopt;
+        QThread::msleep(50);
+    }
+    socket.write(request + '\n');
+    if (!socket.waitForBytesWritten(int(std::max<qint64>(1, deadline.remainingTime()))))
+        return std::nullopt;
+    while (!socket.canReadLine()) {
+        if (deadline.hasExpired()
+            || !socket.waitForReadyRead(int(std::max<qint64>(1, deadline.remainingTime()))))
+            return std::nullopt;
+    }
+    return socket.readLine().trimmed();
+}

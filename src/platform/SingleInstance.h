@@ -1,0 +1,44 @@
+#pragma once
+#include <QByteArray>
+#include <QObject>
+#include <QString>
+#include <functional>
+#include <memory>
+#include <optional>
+
+class QLocalServer;
+class QLockFile;
+
+// One running copy of the program per program folder. The first copy holds a lock file and listens
+// on a local socket, both named for the folder; a later copy finds the lock taken and sends the
+// running copy one line, to which the running copy answers with one line.
+class SingleInstance : public QObject {
+    Q_OBJECT
+public:
+    using Handler = std::function<QByteArray(const QByteArray &request)>;
+
+    explicit SingleInstance(const QString &programFolder, QObject *parent = nullptr);
+    ~SingleInstance() override;
+
+    // True when no other copy runs for the folder: this copy becomes the one the others reach.
+    // A lock left behind by a copy that died does not count.
+    bool claim();
+    bool isClaimed() const;
+    // Answers each request of a later copy (the request and the answer without line end).
+    void setHandler(Handler handler);
+
+    // Sends one request to the copy running for the folder and waits for its answer; nothing when
+    // no copy answers within the time.
+    static std::optional<QByteArray> send(
+        const QString &programFolder, const QByteArray &request, int timeoutMs = 3000);
+    // The path stem of the lock file and the socket of a program folder.
+    static QString pathStem(const QString &programFolder);
+
+private:
+    void answer();
+
+    QString m_folder;
+    std::unique_ptr<QLockFile> m_lock;
+    QLocalServer *m_server = nullptr;
+    Handler m_handler;
+};

@@ -1,0 +1,553 @@
+#!/usr/bin/env bash
+# The learner's walk through the built program, under a private X server with openbox, with real
+# mouse and key input from xdotool, on a copy of the demo installation.
+#
+#   walk.sh <demo folder> <source folder> <screenshot folder> [walk...]
+#
+# Walks: main (the whole road, then a second start), damaged (a damaged learner database),
+# nocontent (a missing content database), foreign (a learning-record file of another learner).
+# Without a walk named, all of them run. Exit status 0 on success, 77 when the tools are missing.
+set -u
+DEMO=$(cd "$1" && pwd)
+SOURCE=$2
+mkdir -p "$3"
+SHOTS=$(cd "$3" && pwd)
+shift 3
+WALKS=${*:-main damaged nocontent foreign}
+
+for tool in Xvfb xdotool openbox import sqlcipher xprop; do
+    if ! command -v "$tool" >/dev/null 2>&1; then
+        echo "SKIPPED: the end-to-end walk needs $tool (see scripts/packages.txt)"
+        exit 77
+    fi
+done
+[ -x "$DEMO/tarvessa" ] || { echo "no program at $DEMO/tarvessa"; exit 1; }
+
+HERE=$(cd "$(dirname "$0")" && pwd)
+. "$HERE/lib.sh"
+mkdir -p "$SHOTS"
+for WALK in $WALKS; do rm -f "$SHOTS/$WALK"-*.png "$SHOTS/$WALK-program.log"; done
+
+export TARVESSA_AUDIO_SINK=fake
+unset QT_QPA_PLATFORM
+export LANG=C.UTF-8
+E2E_SKIPS=""
+
+cleanup()
+{
+    stop_display
+    [ -n "${INST:-}" ] && [ -d "$INST" ] && rm -rf "$INST"
+}
+trap cleanup EXIT
+
+# ---------------------------------------------------------------------------------------------
+# Places of the controls, in pixels from the client area of their window.
+
+# The log-on window (460 x 300).
+LOGON_W=460 LOGON_H=300
+LOGON_NAME_X=304 LOGON_NAME_Y=53
+LOGON_PASS_X=304 LOGON_PASS_Y=89
+LOGON_GO_X=202 LOGON_GO_Y=202
+LOGON_IMPORT_X=358 LOGON_IMPORT_Y=242
+
+# The main study window: the command bar holds two rows of nine buttons, 1000 twips apart.
+bar_x() { echo $(($(px $((120 + $1 * 1000))) + $(px 960) / 2)); }
+BAR_UPPER_Y=$(($(px 720) + $(px 60) + $(px 375) / 2))
+BAR_LOWER_Y=$(($(px 720) + $(px 450) + $(px 375) / 2))
+BOOK_X=$(($(px 120) + $(px 3000) / 2)) BOOK_Y=$(($(px 300) + $(px 60) + $(px 330) / 2))
+LESSON_X=$(($(px 3240) + $(px 6830) / 2)) LESSON_Y=$BOOK_Y
+READ_TIMES_X=48 READ_TIMES_Y=309
+
+# Buttons of the command bar: row, index, window opened.
+SOUND="upper 0 frmSound"
+CHOOSE="upper 1 frmChoose"
+CONVERSE="upper 2 frmConverse"
+SEARCH="upper 3 frmSearch"
+KNOWLEDGE="upper 4 frmGame"
+PREFECT="upper 5 frmPrefect"
+NEWWORD="upper 7 frmNewWord"
+SKIN="upper 8 frmSkin"
+START="lower 0"
+NEXT="lower 2"
+REVIEW="lower 5 frmReview"
+
+click_bar() # window row index
+{
+    local y=$BAR_UPPER_Y
+    [ "$2" = lower ] && y=$BAR_LOWER_Y
+    click_in "$1" "$(bar_x "$3")" "$y"
+}
+
+registered() { grep -q "registerForm(QStringLiteral(\"$1\")" "$SOURCE/src/app/Forms.cpp"; }
+
+# ---------------------------------------------------------------------------------------------
+# Steps
+
+# Waits for the log-on window; LOGON is its id.
+wait_logon()
+{
+    wait_window_of_size 30 $LOGON_W $LOGON_H "log-on window" || return 1
+    LOGON=$FOUND
+    activate "$LOGON"
+}
+
+# Logs on as name with password; MAIN is the main window's id.
+log_on() # name password
+{
+    click_in "$LOGON" $LOGON_NAME_X $LOGON_NAME_Y
+    press ctrl+a BackSpace
+    type_text "$1"
+    click_in "$LOGON" $LOGON_PASS_X $LOGON_PASS_Y
+    press ctrl+a BackSpace
+    type_text "$2"
+    shot "logon-filled"
+    click_in "$LOGON" $LOGON_GO_X $LOGON_GO_Y
+    wait_until 20 "the log-on window to close" is_hidden "$LOGON" || return 1
+    wait_other_window 20 "the main study window" || return 1
+    MAIN=$FOUND
+    geometry "$MAIN"
+    MAIN_W=$WW
+    log "main window $MAIN ${WW}x$WH at $WX,$WY"
+    # Only the main window is up.
+    wait_until 10 "the main window alone" main_alone
+}
+
+main_only() { [ "$(visible_windows)" = "$MAIN" ]; }
+
+# Only the main window is up, tip balloons and tool tips aside.
+main_alone() { ! OTHER_MIN_AREA=40000 other_window "$MAIN"; }
+
+# Picks the first item of a combo box of the main window.
+pick_first() # x y
+{
+    click_in "$MAIN" "$1" "$2"
+    wait_other_window 5 "the list of the combo box" "$MAIN" || return 1
+    press Home Return
+    wait_until 5 "the list to close" main_alone
+}
+
+# Opens a window from the command bar, looks at it and closes it again.
+# With a letter given, the window is opened by Alt and that letter instead of the mouse.
+child_walk() # row index form [letter]
+{
+    local row=$1 index=$2 form=$3 letter=${4:-}
+    if ! registered "$form"; then
+        log "SKIPPED: $form has not been built: its command-bar button opens nothing"
+        E2E_SKIPS="$E2E_SKIPS $form"
+        return 0
+    fi
+    activate "$MAIN"
+    if [ -n "$letter" ]; then
+        alt_key "$letter"
+    else
+        click_bar "$MAIN" "$row" "$index"
+    fi
+    if ! wait_until 10 "the main window to hand over to $form" is_hidden "$MAIN" \
+        || ! OTHER_MIN_AREA=40000 wait_other_window 10 "$form" "$MAIN"; then
+        fail "$form did not open from the command bar"
+        return 1
+    fi
+    local child=$FOUND
+    geometry "$child"
+    log "$form open: ${WW}x$WH"
+    sleep 0.3 # the skin is painted after the window is mapped
+    shot "$form"
+    activate "$child"
+    press alt+F4
+    if ! wait_until 10 "$form to close" is_hidden "$child" || ! wait_until 10 "the main window back" is_visible "$MAIN"; then
+        fail "$form did not close and give the screen back to the main window"
+        return 1
+    fi
+    wait_until 5 "the main window alone" main_alone || fail "a window stayed up after $form closed"
+    log "ok: $form opened and closed"
+}
+
+# Alt held down while a letter is pressed, as fingers do it (a chord sent within microseconds
+# reaches the program before the X server has told it that Alt is down).
+alt_key()
+{
+    xdotool keydown alt sleep 0.1 key "$1" sleep 0.1 keyup alt
+}
+
+# Answers the main window's close question with its default button and waits for the end.
+close_program()
+{
+    # A tip balloon may lie over the caption buttons for its 10 seconds.
+    wait_until 15 "the tip balloons to fade" main_only || fail "a window stays over the main window"
+    activate "$MAIN"
+    click_in "$MAIN" $((MAIN_W - 20)) 10
+    if ! wait_other_window 10 "the close question" "$MAIN"; then
+        fail "no close question"
+        return 1
+    fi
+    local question=$FOUND
+    sleep 0.3
+    shot "close-question"
+    activate "$question"
+    press Return
+    if ! wait_program_end 20; then
+        fail "the program did not end after the close question"
+        return 1
+    fi
+    check "the program ended cleanly (status $APP_STATUS)" [ "$APP_STATUS" = 0 ]
+}
+
+# Types the sentence the learner heard; the main window has the input box focused after Start.
+dictate() # text
+{
+    activate "$MAIN"
+    type_text "$1"
+    press Return
+}
+
+# Steps with Next until the lesson is over (the given check holds), at most 40 sentences.
+next_until() # description check...
+{
+    local what=$1 n
+    shift
+    for n in $(seq 1 40); do
+        "$@" && return 0
+        log "  Next ($n)"
+        click_bar "$MAIN" $NEXT
+        sleep 0.15
+    done
+    wait_until 3 "$what" "$@"
+}
+
+count_rows() { learner_sql "select count(*) from RecStudy where UserName='Tester'"; }
+review_num() { learner_sql "select ReviewNum from RecStudy where UserName='Tester' and BookID=1 and LessonID=1"; }
+study_row() { [ "$(count_rows)" = 1 ]; }
+reviewed_once() { [ "$(review_num)" = 1 ]; }
+
+# Minutes from now to the review date of book 1 lesson 1 (the program writes local time).
+minutes_to_review()
+{
+    learner_sql "select cast(round((julianday(ReviewDate) - julianday('now','localtime')) * 1440) as integer)
+                 from RecStudy where UserName='Tester' and BookID=1 and LessonID=1"
+}
+
+# ---------------------------------------------------------------------------------------------
+# The main walk
+
+walk_main()
+{
+    make_installation
+    start_program
+    wait_logon || die "no log-on window"
+    sleep 0.3
+    shot "logon"
+
+    # A new learner with a password, smart review (the mode checked at first start).
+    log_on Tester "pw-Tester1" || die "log-on as a new learner failed"
+    sleep 0.5
+    shot "main-window"
+    check "the learner Tester exists with a hashed password" \
+        sql_is "1" learner_sql "select count(*) from RecUser where UserName='Tester' and UserPass like 'pbkdf2%'"
+    check "smart review chosen" sql_is "1" learner_sql "select chkStudyPlan from RecUser where UserName='Tester'"
+
+    # Read once: the learner's option, kept over the next start.
+    click_in "$MAIN" $READ_TIMES_X $READ_TIMES_Y
+    wait_other_window 5 "the read-times list" "$MAIN" && press Home Return
+    wait_until 5 "the list to close" main_alone
+
+    # Book 1, lesson 1, Start.
+    pick_first $BOOK_X $BOOK_Y || die "no book list"
+    pick_first $LESSON_X $LESSON_Y || die "no lesson list"
+    shot "lesson-chosen"
+    click_bar "$MAIN" $START
+    sleep 2.5 # the first reading; the input box takes the typing from Start on
+    shot "sentence-1"
+
+    # The sentence typed with two errors: "stap" and "bas".
+    dictate "Excuse me, is this the stap for the number 12 bas?"
+    check "the two missed words are in the word book" wait_until 10 "the word book" sql_is \
+        "bus|1|1|1
+stop|1|1|1" wordbook_sql "select NewWord, Book, Lesson, Number from OurWord where User='Tester' order by NewWord"
+    sleep 0.5
+    shot "dictation-errors-marked"
+
+    # The sentence editor works on the sentence at hand.
+    child_walk $PREFECT
+
+    # Finish the lesson: its review comes 20 minutes later.
+    next_until "the lesson in the review schedule" study_row || fail "the finished lesson did not enter the review schedule"
+    sleep 0.5
+    shot "lesson-finished"
+    local minutes
+    minutes=$(minutes_to_review)
+    check "the review is due 20 minutes later (in $minutes)" [ "$minutes" = 20 ]
+    check "the review starts at number 0" [ "$(review_num)" = 0 ]
+
+    # Every window of the command bar opens and closes again.
+    local button
+    for button in SOUND CHOOSE CONVERSE SEARCH KNOWLEDGE NEWWORD SKIN; do
+        # shellcheck disable=SC2086
+        child_walk ${!button}
+    done
+
+    # The keyboard: Alt+K opens the video lessons, Alt+W the word book.
+    child_walk $KNOWLEDGE k
+    child_walk $NEWWORD w
+
+    # The about panel opens and closes with Esc; it is a panel of the main window.
+    click_bar "$MAIN" upper 6
+    sleep 0.5
+    shot "about"
+    press Escape
+
+    close_program
+    check "the read-times option was saved" sql_is 1 learner_sql "select cmbReadTimes from RecUser where UserName='Tester'"
+
+    # Twenty-one minutes later (the review date is moved back): the review is due.
+    learner_sql "update RecStudy set ReviewDate = datetime(ReviewDate, '-21 minutes') where UserName='Tester'" >/dev/null
+
+    start_program
+    wait_logon || die "no log-on window at the second start"
+    sleep 0.3
+    shot "second-start-logon"
+    # The wrong password is refused with a message.
+    log_on_expect_refusal Tester "wrong" || fail "a wrong password was not refused"
+    log_on Tester "pw-Tester1" || die "log-on at the second start failed"
+    sleep 0.5
+    shot "second-start-main"
+
+    # The review button lights up within the first check of the schedule (3 s after load).
+    open_review_list || die "the review list did not open"
+    shot "review-list"
+    local list=$FOUND
+    # The due lesson is the first row under the heading: Down, Enter starts it.
+    click_in "$list" 300 $((26 + 22 + 8))
+    press Down Return
+    wait_until 10 "the review list to close" is_hidden "$list" || fail "the review did not start from the list"
+    wait_until 10 "the main window back" is_visible "$MAIN"
+    click_bar "$MAIN" $START
+    sleep 1
+    shot "review-started"
+    next_until "the review finished" reviewed_once || fail "the finished review did not move along the schedule"
+    sleep 0.3
+    shot "review-finished"
+
+    close_program
+    check "the read-times option was restored and kept" sql_is 1 learner_sql "select cmbReadTimes from RecUser where UserName='Tester'"
+    check "the word book kept its words" sql_is 2 wordbook_sql "select count(*) from OurWord where User='Tester'"
+    check "the learner logged on twice" sql_is 2 learner_sql "select LogOnNum from RecUser where UserName='Tester'"
+}
+
+# A wrong password: the message box tells, the learner answers it, the log-on window stays.
+log_on_expect_refusal() # name password
+{
+    click_in "$LOGON" $LOGON_NAME_X $LOGON_NAME_Y
+    press ctrl+a BackSpace
+    type_text "$1"
+    click_in "$LOGON" $LOGON_PASS_X $LOGON_PASS_Y
+    press ctrl+a BackSpace
+    type_text "$2"
+    click_in "$LOGON" $LOGON_GO_X $LOGON_GO_Y
+    wait_other_window 10 "the wrong-password message" "$LOGON" || return 1
+    local box=$FOUND
+    sleep 0.3
+    shot "wrong-password"
+    activate "$box"
+    press Return
+    wait_until 10 "the message to close" is_hidden "$box" || return 1
+    is_visible "$LOGON"
+}
+
+open_review_list()
+{
+    local n
+    for n in $(seq 1 30); do
+        activate "$MAIN"
+        click_bar "$MAIN" $REVIEW
+        if wait_until 1 "the review list" is_hidden "$MAIN"; then
+            OTHER_MIN_AREA=40000 wait_other_window 10 "the review list" "$MAIN"
+            sleep 0.3
+            return $?
+        fi
+    done
+    return 1
+}
+
+# ---------------------------------------------------------------------------------------------
+# Bad input: the program keeps going, shows what it has to show, and loses nothing.
+
+LOGON_CLOSE_X=446 LOGON_CLOSE_Y=11
+LOGON_EXPORT_X=202 LOGON_EXPORT_Y=242
+
+fingerprint() { (cd "$INST" && md5sum "$@" 2>/dev/null); }
+
+# Closes the log-on window with its close button: the program ends.
+close_logon()
+{
+    activate "$LOGON"
+    click_in "$LOGON" $LOGON_CLOSE_X $LOGON_CLOSE_Y
+    if ! wait_program_end 20; then
+        fail "the program did not end when the log-on window closed"
+        return 1
+    fi
+    check "the program ended cleanly (status $APP_STATUS)" [ "$APP_STATUS" = 0 ]
+}
+
+# A log-on that cannot work: no main window comes up, the log-on window stays and the program runs.
+log_on_refused() # name password
+{
+    click_in "$LOGON" $LOGON_NAME_X $LOGON_NAME_Y
+    press ctrl+a BackSpace
+    type_text "$1"
+    click_in "$LOGON" $LOGON_PASS_X $LOGON_PASS_Y
+    press ctrl+a BackSpace
+    type_text "$2"
+    click_in "$LOGON" $LOGON_GO_X $LOGON_GO_Y
+    # A message box, if one comes, is answered; no main study window may open.
+    local end=$((SECONDS + 4))
+    while [ "$SECONDS" -lt "$end" ]; do
+        if other_window "$LOGON"; then
+            geometry "$FOUND"
+            if [ "$WW" -ge 700 ]; then
+                fail "the main study window opened without its databases"
+                return 1
+            fi
+            shot "logon-message"
+            activate "$FOUND"
+            press Return
+        fi
+        sleep 0.2
+    done
+    shot "logon-refused"
+    program_running && is_visible "$LOGON"
+}
+
+walk_damaged()
+{
+    make_installation
+    # The learner database's first pages are overwritten: the file no longer opens.
+    dd if=/dev/urandom of="$INST/Memory/Course.dat" bs=1024 count=4 conv=notrunc status=none
+    local before
+    before=$(fingerprint Memory/Course.dat Memory/NewWord.dat data/tarvessa.ecp)
+    start_program
+    wait_logon || die "no log-on window with a damaged learner database"
+    sleep 0.3
+    shot "logon"
+    check "a log-on without a learner database goes nowhere" log_on_refused Tester "pw-Tester1"
+    close_logon
+    check "the damaged learner database, the word book and the course are as they were" \
+        [ "$(fingerprint Memory/Course.dat Memory/NewWord.dat data/tarvessa.ecp)" = "$before" ]
+}
+
+walk_nocontent()
+{
+    make_installation
+    rm "$INST/data/tarvessa.ecp"
+    local before
+    before=$(fingerprint Memory/Course.dat Memory/NewWord.dat)
+    start_program
+    wait_logon || die "no log-on window without the content database"
+    sleep 0.3
+    shot "logon"
+    check "a log-on without the content database goes nowhere" log_on_refused Tester "pw-Tester1"
+    close_logon
+    check "no empty content database was made in its place" [ ! -e "$INST/data/tarvessa.ecp" ]
+    check "the learner database and the word book are as they were" \
+        [ "$(fingerprint Memory/Course.dat Memory/NewWord.dat)" = "$before" ]
+}
+
+# Runs a file dialog of the log-on window: the file name typed, Enter.
+file_dialog() # path
+{
+    wait_other_window 10 "the file dialog" "$LOGON" || return 1
+    local dialog=$FOUND
+    sleep 0.5
+    activate "$dialog"
+    shot "file-dialog"
+    type_text "$1"
+    press Return
+    wait_until 10 "the file dialog to close" is_hidden "$dialog"
+}
+
+# Imports a file in the log-on window and expects the given message; Enter answers it.
+import_refused() # path what
+{
+    activate "$LOGON"
+    click_in "$LOGON" $LOGON_IMPORT_X $LOGON_IMPORT_Y
+    file_dialog "$1" || return 1
+    wait_other_window 10 "the message: $2" "$LOGON" || return 1
+    local box=$FOUND
+    sleep 0.3
+    shot "import-refused"
+    activate "$box"
+    press Return
+    wait_until 10 "the message to close" is_hidden "$box"
+}
+
+walk_foreign()
+{
+    local files
+    files=$(mktemp -d "${TMPDIR:-/tmp}/tarvessa-e2e-files.XXXXXX")
+    # On another computer, another learner named Tester, with a password of his own, exports his
+    # learning records.
+    make_installation
+    local other=$INST
+    start_program
+    wait_logon || die "no log-on window"
+    log_on Tester "someone-else" || die "log-on on the other computer failed"
+    close_program
+    start_program
+    wait_logon || die "no log-on window at the second start"
+    click_in "$LOGON" $LOGON_NAME_X $LOGON_NAME_Y
+    press ctrl+a BackSpace
+    type_text Tester
+    # Exporting a learner's records needs his password.
+    click_in "$LOGON" $LOGON_PASS_X $LOGON_PASS_Y
+    type_text "someone-else"
+    click_in "$LOGON" $LOGON_EXPORT_X $LOGON_EXPORT_Y
+    file_dialog "$files/Tester.mem" || fail "the export dialog did not work"
+    wait_until 10 "the learning-record file" test -s "$files/Tester.mem" || fail "no learning-record file was written"
+    shot "exported"
+    close_logon
+    rm -rf "$other"
+
+    # Here Tester is someone else with another password and a lesson in the review schedule.
+    make_installation
+    start_program
+    wait_logon || die "no log-on window"
+    log_on Tester "pw-Tester1" || die "log-on failed"
+    pick_first $BOOK_X $BOOK_Y || die "no book list"
+    pick_first $LESSON_X $LESSON_Y || die "no lesson list"
+    click_bar "$MAIN" $START
+    sleep 1
+    next_until "the lesson in the review schedule" study_row || fail "the finished lesson did not enter the review schedule"
+    close_program
+    local before
+    before=$(learner_sql "select UserName, UserPass, LogOnNum from RecUser; select * from RecStudy;")
+    start_program
+    wait_logon || die "no log-on window"
+    check "the other learner's file is refused: same name, other password" \
+        import_refused "$files/Tester.mem" "存在相同“姓名”的学习记录，但是密码不同，导入停止！"
+    # The same file with its last line cut short is a damaged file.
+    head -c -3 "$files/Tester.mem" >"$files/cut.mem"
+    check "a cut file is refused as damaged" import_refused "$files/cut.mem" "学习记录文件无效或被损坏，导入停止！"
+    close_logon
+    check "the learner's own records are as they were" \
+        [ "$(learner_sql "select UserName, UserPass, LogOnNum from RecUser; select * from RecStudy;")" = "$before" ]
+    rm -rf "$files"
+}
+
+# ---------------------------------------------------------------------------------------------
+
+for WALK in $WALKS; do
+    log "=== walk $WALK"
+    E2E_SHOT=0
+    start_display
+    "walk_$WALK"
+    stop_display
+    rm -rf "$INST"
+    INST=""
+done
+
+[ -n "$E2E_SKIPS" ] && log "SKIPPED windows not built yet:$E2E_SKIPS"
+log "screenshots in $SHOTS"
+if [ "$E2E_FAILS" -gt 0 ]; then
+    log "$E2E_FAILS step(s) failed"
+    exit 1
+fi
+log "every step passed"

@@ -1,0 +1,272 @@
+// The full-text search: keywords, matching rules, the first search building the index and later
+// searches filtering it, the results read aloud and printed.
+#include "exercises/ExerciseFixture.h"
+#include "frame/clsMusic.h"
+#include "platform/InstallationSettings.h"
+#include "platform/MediaPipeline.h"
+#include "platform/PictureBox.h"
+#include "platform/lvButtons_H.h"
+#include "textsearch/SearchIndex.h"
+#include "textsearch/frmSearch.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPointer>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTextEdit>
+#include <QTreeWidget>
+
+namespace {
+struct Sentence {
+    const char *en, *cn, *note;
+};
+// Book 1, lesson 1 of the test course.
+const Sentence kSentences[] = {
+    { "I like it.", "我喜欢它。", "like 喜欢" },
+    { "I like it", "我喜欢它", "" },
+    { "It's mine.", "是我的。", "" },
+    { "The *star* costs 5%.", "星号ABC在这里。", "" },
+    { "Say \"hello\" to them!", "对他们说“你好”！", "" },
+    { "Then the end; thanks.", "然后结束，谢谢。", "" },
+};
+
+struct SearchFixture : ExerciseFixture {
+    int pauses = 0;
+    SearchFixture()
+    {
+        SearchIndex::program().Reset();
+        frmSearch::progressPause = [this](int ms) {
+            EXPECT_EQ(ms, 30);
+            ++pauses;
+        };
+        gContentDb.execute("DELETE FROM Content");
+        int id = 1;
+        for (const Sentence &s : kSentences)
+            insert(1, 1, id++, s.en, s.cn, s.note);
+    }
+    ~SearchFixture() { SearchIndex::program().Reset(); }
+    void insert(int book, int lesson, int id, const QString &en, const QString &cn, const QString &note)
+    {
+        gContentDb.execute(
+            "INSERT INTO Content (BookID, LessonID, ContentID, ContentEn, ContentCn, PromptCn, StartNum, "
+            "EndNum) VALUES (?, ?, ?, ?, ?, ?, ?, ?)",
+            { book, lesson, id, mdlEncrypt::EncodeField(en), mdlEncrypt::EncodeField(cn),
+                note.isEmpty() ? QVariant() : QVariant(mdlEncrypt::EncodeField(note)),
+                mdlEncrypt::EncodeField("0"), mdlEncrypt::EncodeField("5") });
+    }
+    // Many rows of book 2: count sentences, those with an even number holding "apple".
+    void many(int count)
+    {
+        gContentDb.beginTransaction();
+        for (int i = 1; i <= count; ++i)
+            insert(2, 1 + (i - 1) / 50, 1 + (i - 1) % 50,
+                i % 2 ? QString("Row %1 pear.").arg(i) : QString("Row %1 apple.").arg(i), "一行", "");
+        gContentDb.commit();
+    }
+    QPointer<frmSearch> open()
+    {
+        mdlForms::registerForm(QStringLiteral("frmSearch"), [] { return new frmSearch; });
+        auto *w = static_cast<frmSearch *>(mdlForms::form(QStringLiteral("frmSearch")));
+        QObject::connect(w, &ChildWindowFrame::promptShown, [this](const QString &t) { prompts << t; });
+        gCurrentForm = w;
+        w->show();
+        return w;
+    }
+    static QStringList ids(const frmSearch *w)
+    {
+        QStringList list;
+        for (int i = 0; i < w->lsvContent->topLevelItemCount(); ++i)
+            list << w->lsvContent->topLevelItem(i)->text(2);
+        return list;
+    }
+    void search(frmSearch *w, const QString &keyword, bool onlyWord)
+    {
+        w->chkOnlyWord->setChecked(onlyWord);
+        w->rtbKeyWord->clear();
+        // Key events carry Latin letters only; a Chinese keyword comes as an input method gives it.
+        bool latin = true;
+        for (QChar c : keyword)
+            latin = latin && c.unicode() < 128;
+        if (latin)
+            QTest::keyClicks(w->rtbKeyWord, keyword);
+        else
+            w->rtbKeyWord->insert(keyword);
+        QTest::mouseClick(w->cmdSearch, Qt::LeftButton);
+    }
+};
+}
+
+TEST(SearchIndex, KeywordsMatchAsTheRulesSay)
+{
+    struct Case {
+        const char *keyword;
+        bool onlyWord;
+        QStringList found; // ContentIDs
+        bool english;
+    };
+    const Case cases[] = {
+        { "it", true, { "1" }, true }, // before a full stop, not last without one, not in "it's"
+        { "IT", false, { "1", "2", "3" }, true }, // any part, any case
+        { "the", false, { "4", "5", "6" }, true }, // The, them, Then, the
+        { "'s", false, { "3" }, true }, // an apostrophe stands for itself
+        { "*star*", false, { "4" }, true }, // asterisks too
+        { "5%", false, { "4" }, true }, // and a percent sign
+        { "\"hello\"", false, { "5" }, true }, // and quotes
+        { "end;", false, {}, true }, // the five marks are never found
+        { "喜欢", false, { "1", "2" }, false },
+        { "星号abc", false, { "4" }, false }, // letters in a Chinese keyword in any case
+        { "a星", false, {}, false }, // one Chinese character makes the keyword Chinese
+        { "“你好”", false, { "5" }, false },
+        { "喜欢", true, {}, false }, // Chinese between blanks is rarely found
+    };
+    SearchFixture f;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.keyword);
+        const SearchIndex::Keyword k = SearchIndex::PrepareKeyword(QString::fromUtf8(c.keyword), c.onlyWord);
+        EXPECT_EQ(k.english, c.english);
+        // The first search of a run and a later one give the same rows.
+        SearchIndex &index = SearchIndex::program();
+        index.Reset();
+        index.Prepare(gContentDb);
+        QStringList first;
+        index.Build(k, [&](int, const SearchIndex::Row &r, bool matched) {
+            if (matched)
+                first << r.content;
+        });
+        ASSERT_TRUE(index.isBuilt());
+        QStringList later;
+        for (const SearchIndex::Row *r : index.Filter(k))
+            later << r->content;
+        EXPECT_EQ(first, c.found);
+        EXPECT_EQ(later, c.found);
+    }
+    EXPECT_EQ(SearchIndex::UcaseEn("Hi, you. Why? So; yes!"), QString(" HI  YOU  WHY  SO  YES "));
+    EXPECT_EQ(SearchIndex::program().rows().front().note, "like 喜欢");
+    EXPECT_EQ(SearchIndex::program().rows().back().note, ""); // a Null note
+}
+
+TEST(frmSearch, FirstSearchBuildsTheIndexLaterSearchesFilterIt)
+{
+    SearchFixture f;
+    f.many(250);
+    QPointer<frmSearch> w = f.open();
+    EXPECT_EQ(w->lblCaption->text(), mdlMain::AppTitle + " - 全文检索");
+    // A new learner's options.
+    EXPECT_TRUE(w->chkAutoRead->isChecked());
+    EXPECT_EQ(w->cmbReadTimes->currentText(), "90");
+    EXPECT_FALSE(w->chkOnlyWord->isChecked());
+    EXPECT_EQ(w->focusWidget(), w->rtbKeyWord);
+
+    f.search(w, "apple", false);
+    EXPECT_TRUE(
+        f.prompts.contains("正在256组数据中搜索，并为搜索建立索引以便提高您下一次搜索时的速度，请稍后…"));
+    EXPECT_EQ(f.pauses, 2);
+    EXPECT_EQ(f.prompts.last(), "搜索完成，按照英文匹配共找到125组。");
+    EXPECT_EQ(w->lsvContent->topLevelItemCount(), 125);
+    EXPECT_TRUE(w->cmdPrint->isEnabled());
+    EXPECT_TRUE(w->picInput->isEnabled());
+    EXPECT_EQ(w->searchMode(), " － 模糊搜索");
+
+    // An empty keyword changes nothing.
+    w->rtbKeyWord->clear();
+    QTest::mouseClick(w->cmdSearch, Qt::LeftButton);
+    EXPECT_EQ(f.prompts.last(), "没有指定关键词。");
+    EXPECT_EQ(w->lsvContent->topLevelItemCount(), 125);
+
+    // More than 200 results: printing is advised against.
+    f.search(w, "row", false);
+    EXPECT_EQ(f.prompts.at(f.prompts.size() - 2), "正在检索，请稍后……");
+    EXPECT_EQ(f.pauses, 2);
+    EXPECT_EQ(w->lsvContent->topLevelItemCount(), 250);
+    EXPECT_FALSE(w->cmdPrint->isEnabled());
+    EXPECT_EQ(w->lblReview->text(), "搜索到的结果太多，建议不要打印！");
+
+    // The index outlives the window.
+    w->chkAutoRead->setChecked(false);
+    w->cmbReadTimes->setCurrentText("3");
+    w->close();
+    QTest::qWait(20);
+    EXPECT_TRUE(w.isNull());
+    w = f.open();
+    EXPECT_FALSE(w->chkAutoRead->isChecked());
+    EXPECT_EQ(w->cmbReadTimes->currentText(), "3");
+    f.search(w, "喜欢", false);
+    EXPECT_EQ(f.prompts.at(f.prompts.size() - 2), "正在检索，请稍后……");
+    EXPECT_EQ(f.prompts.last(), "搜索完成，按照中文匹配共找到2组。");
+    EXPECT_EQ(SearchFixture::ids(w), (QStringList { "1", "2" }));
+}
+
+TEST(frmSearch, PrintLimitOfTwoHundredRows)
+{
+    SearchFixture f;
+    f.many(400); // 200 with "apple"
+    QPointer<frmSearch> w = f.open();
+    f.search(w, "apple", true);
+    EXPECT_EQ(w->lsvContent->topLevelItemCount(), 200);
+    EXPECT_TRUE(w->cmdPrint->isEnabled());
+    EXPECT_EQ(w->searchMode(), " － 按单词搜索");
+    f.insert(3, 1, 1, "One more apple.", "再来一个", "");
+    SearchIndex::program().Reset();
+    f.search(w, "apple", true);
+    EXPECT_EQ(w->lsvContent->topLevelItemCount(), 201);
+    EXPECT_FALSE(w->cmdPrint->isEnabled());
+}
+
+TEST(frmSearch, ARowReadAloudTheChosenTimes)
+{
+    SearchFixture f;
+    f.shortLesson(1, 1, 5);
+    QPointer<frmSearch> w = f.open();
+    QTest::keyClick(w, Qt::Key_F9);
+    EXPECT_EQ(f.prompts.last(), "没有当前句，请指定当前句。");
+    f.search(w, "like", false);
+    ASSERT_EQ(w->lsvContent->topLevelItemCount(), 2);
+    w->cmbReadTimes->setCurrentText("3");
+    std::vector<double> ends;
+    QObject::connect(w, &frmSearch::ReadingEnded,
+        [&] { ends.push_back(double(w->player()->pipeline().meter().endNs()) / 1e9); });
+    QTreeWidgetItem *second = w->lsvContent->topLevelItem(1);
+    QTest::mouseClick(
+        w->lsvContent->viewport(), Qt::LeftButton, {}, w->lsvContent->visualItemRect(second).center());
+    EXPECT_EQ(w->rtbEnglish->toPlainText(), "I like it");
+    EXPECT_EQ(w->txtStart->text(), "5");
+    ASSERT_TRUE(f.runUntil([&] { return w->lblReadTimes->text() == "0" && !w->readingTimerRunning(); }));
+    ASSERT_EQ(ends.size(), 3u);
+    for (double e : ends)
+        EXPECT_NEAR(e, 1.0, 0.04);
+    EXPECT_TRUE(f.prompts.contains("正在朗读英语原文，正在朗读第2遍。"));
+    EXPECT_TRUE(f.prompts.contains("正在朗读英语原文，正在朗读第3遍。"));
+    EXPECT_EQ(f.prompts.last(), "准备");
+
+    // A later search leaves no current sentence.
+    f.search(w, "mine", false);
+    QTest::mouseClick(w->cmdRepeat, Qt::LeftButton);
+    EXPECT_EQ(f.prompts.last(), "没有当前句，请指定当前句。");
+}
+
+TEST(frmSearch, PrintedResultsInThePdf)
+{
+    SearchFixture f;
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath("search.pdf");
+    QPointer<frmSearch> w = f.open();
+    f.search(w, "i", true);
+    ASSERT_EQ(SearchFixture::ids(w), (QStringList { "1", "2" }));
+    qputenv("TARVESSA_PRINT_PDF", pdf.toLocal8Bit());
+    QTest::mouseClick(w->cmdPrint, Qt::LeftButton);
+    qunsetenv("TARVESSA_PRINT_PDF");
+    EXPECT_TRUE(f.prompts.contains("正在生成打印文档，请稍后"));
+    EXPECT_EQ(f.prompts.last(), "准备");
+    QProcess text;
+    text.start("pdftotext", { pdf, "-" });
+    ASSERT_TRUE(text.waitForFinished(20000));
+    const QStringList lines = QString::fromUtf8(text.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts);
+    const QStringList expected = { "关键词：< i > － 按单词搜索", "◆ Book1 Lesson1 - 1", "I like it.",
+        "我喜欢它。", "like 喜欢", "◆ Book1 Lesson1 - 2", "I like it", "我喜欢它" };
+    qsizetype at = lines.indexOf(expected.first());
+    ASSERT_GE(at, 0) << lines.join('|').toStdString();
+    EXPECT_TRUE(lines.at(at - 1).contains("[ " + InstallationSettings::value("Print", "SiteText") + " ]"));
+    EXPECT_EQ(lines.mid(at, expected.size()), expected);
+}

@@ -1,0 +1,74 @@
+#include "InstallationFiles.h"
+
+#include "frame/mdlEncrypt.h"
+
+#include <QDir>
+#include <QFile>
+#include <QSaveFile>
+#include <QStringDecoder>
+
+namespace InstallationFiles {
+
+bool copyInstallationSettings(const QString &courseFolder, const QString &outFolder, QString *error)
+{
+    const QString from = QDir(courseFolder).filePath(QStringLiteral("installation.ini"));
+    const QString to = QDir(outFolder).filePath(QStringLiteral("installation.ini"));
+    QFile::remove(to);
+    if (!QFile::copy(from, to)) {
+        *error = QStringLiteral("%1 cannot be copied to %2").arg(from, to);
+        return false;
+    }
+    QFile::setPermissions(to, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther);
+    return true;
+}
+
+std::optional<QByteArray> lookSettings(const QString &templateText, QString *error)
+{
+    QString text;
+    const QStringList lines = templateText.split(QLatin1Char('\n'));
+    for (int i = 0; i < lines.size(); ++i) {
+        const QString l = lines[i].trimmed();
+        if (l.isEmpty() || l.startsWith(QLatin1Char(';')) || l.startsWith(QLatin1Char('#')))
+            continue;
+        if (l.startsWith(QLatin1Char('[')) && l.endsWith(QLatin1Char(']'))) {
+            text += l + QLatin1Char('\n');
+            continue;
+        }
+        const int eq = l.indexOf(QLatin1Char('='));
+        if (eq <= 0) {
+            *error = QStringLiteral("line %1: expected [section] or key=value").arg(i + 1);
+            return std::nullopt;
+        }
+        text += l.left(eq).trimmed() + QLatin1Char('=') + l.mid(eq + 1).trimmed() + QStringLiteral("?\n");
+    }
+    const QString hex = mdlEncrypt::TextToHex(text);
+    if (mdlEncrypt::HexToText(hex) != text) {
+        *error = QStringLiteral("the text has characters outside the Chinese code page");
+        return std::nullopt;
+    }
+    return text.isEmpty() ? QByteArray() : mdlEncrypt::HexToBytes(hex);
+}
+
+bool writeLookSettings(const QString &courseFolder, const QString &outFolder, QString *error)
+{
+    const QString from = QDir(courseFolder).filePath(QStringLiteral("tq4815.ini"));
+    QFile in(from);
+    if (!in.open(QIODevice::ReadOnly)) {
+        *error = QStringLiteral("%1 cannot be read").arg(from);
+        return false;
+    }
+    QString why;
+    const auto bytes = lookSettings(QStringDecoder(QStringDecoder::Utf8)(in.readAll()), &why);
+    if (!bytes) {
+        *error = QStringLiteral("%1: %2").arg(from, why);
+        return false;
+    }
+    QSaveFile out(QDir(outFolder).filePath(QStringLiteral("tq4815.dat")));
+    if (!out.open(QIODevice::WriteOnly) || out.write(*bytes) != bytes->size() || !out.commit()) {
+        *error = QStringLiteral("%1 cannot be written").arg(out.fileName());
+        return false;
+    }
+    return true;
+}
+
+}
