@@ -1,15 +1,32 @@
 #include "app/Forms.h"
 #include "frame/mdlDataBase.h"
+#include "frame/mdlForms.h"
 #include "frame/mdlMain.h"
+#include "platform/SessionEnd.h"
 #include "platform/Translations.h"
+#include "study/frmTarvessa.h"
 
 #include <QApplication>
+
+namespace {
+
+// Logging off or a termination signal: a learner in the middle of a lesson keeps the options and
+// the look, as if the closing question had been answered with yes.
+void endProgram()
+{
+    if (auto *main = qobject_cast<frmTarvessa *>(mdlForms::loaded(QStringLiteral("frmTarvessa"))))
+        main->UnloadWithoutAsking();
+    QCoreApplication::quit();
+}
+
+}
 
 int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
     QCoreApplication::setOrganizationName(QStringLiteral("Pravodel"));
     QCoreApplication::setApplicationName(QStringLiteral("tarvessa"));
+    SessionEnd::install(endProgram);
     Translations::install();
     registerForms();
     if (!mdlMain::Main())

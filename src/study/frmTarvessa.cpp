@@ -908,6 +908,12 @@ void frmTarvessa::closeEvent(QCloseEvent *event)
     event->accept();
 }
 
+void frmTarvessa::UnloadWithoutAsking()
+{
+    if (!m_unloaded)
+        Form_Unload();
+}
+
 void frmTarvessa::Form_Unload()
 {
     m_unloaded = true;

@@ -5,7 +5,8 @@
 #   walk.sh <demo folder> <source folder> <screenshot folder> [walk...]
 #
 # Walks: main (the whole road, then a second start), damaged (a damaged learner database),
-# nocontent (a missing content database), foreign (a learning-record file of another learner).
+# nocontent (a missing content database), foreign (a learning-record file of another learner),
+# ended (the session ends under a learner in the middle of a lesson).
 # Without a walk named, all of them run. Exit status 0 on success, 77 when the tools are missing.
 set -u
 DEMO=$(cd "$1" && pwd)
@@ -13,7 +14,7 @@ SOURCE=$2
 mkdir -p "$3"
 SHOTS=$(cd "$3" && pwd)
 shift 3
-WALKS=${*:-main damaged nocontent foreign}
+WALKS=${*:-main damaged nocontent foreign ended}
 
 for tool in Xvfb xdotool openbox import sqlcipher xprop; do
     if ! command -v "$tool" >/dev/null 2>&1; then
@@ -449,6 +450,32 @@ walk_nocontent()
     check "no empty content database was made in its place" [ ! -e "$INST/data/tarvessa.ecp" ]
     check "the learner database and the word book are as they were" \
         [ "$(fingerprint Memory/Course.dat Memory/NewWord.dat)" = "$before" ]
+}
+
+# The desktop session ends (a termination signal) while the learner is in a lesson: the program
+# ends without a question and keeps the learner's options.
+walk_ended()
+{
+    make_installation
+    start_program
+    wait_logon || die "no log-on window"
+    log_on Tester "pw-Tester1" || die "log-on as a new learner failed"
+    click_in "$MAIN" $READ_TIMES_X $READ_TIMES_Y
+    wait_other_window 5 "the read-times list" "$MAIN" && press Home Return
+    wait_until 5 "the list to close" main_alone
+    pick_first $BOOK_X $BOOK_Y || die "no book list"
+    pick_first $LESSON_X $LESSON_Y || die "no lesson list"
+    click_bar "$MAIN" $START
+    sleep 1.5
+    shot "reading"
+    kill -TERM "$APP_PID"
+    if wait_program_end 20; then
+        check "the program ended cleanly (status $APP_STATUS)" [ "$APP_STATUS" = 0 ]
+    else
+        fail "the program did not end on SIGTERM"
+    fi
+    check "the read-times option was saved" sql_is 1 learner_sql "select cmbReadTimes from RecUser where UserName='Tester'"
+    check "the lesson at hand was saved" sql_is "1|1" learner_sql "select BookID, LessonID from RecUser where UserName='Tester'"
 }
 
 # Runs a file dialog of the log-on window: the file name typed, Enter.

@@ -92,8 +92,9 @@ protected:
         QTest::mouseClick(logon->findChild<lvButtons_H *>(QStringLiteral("cmdLogOn")), Qt::LeftButton);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         auto *w = qobject_cast<frmTarvessa *>(mdlForms::loaded(QStringLiteral("frmTarvessa")));
-        if (w)
+        if (w) {
             EXPECT_TRUE(QTest::qWaitForWindowExposed(w));
+        }
         return w;
     }
 
