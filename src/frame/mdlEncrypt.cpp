@@ -56,45 +56,57 @@ QString formatHex(const char *bytes, qsizetype count)
     return out;
 }
 
-// Single-byte text for the cipher call; a character beyond Latin-1 becomes a non-digit so the
-// cipher refuses it rather than reading its low byte.
-void narrow(QStringView text, char *out)
-{
-    const char16_t *p = text.utf16();
-    for (qsizetype i = 0; i < text.size(); ++i)
-        out[i] = p[i] < 256 ? static_cast<char>(p[i]) : '?';
-}
-
+// The key as the cipher takes it: zero-terminated single-byte text; a character beyond Latin-1
+// becomes a non-digit so the cipher refuses the key rather than reading its low byte.
 using KeyText = QVarLengthArray<char, 64>;
 
 KeyText narrowKey(const QString &key)
 {
     KeyText k(key.size() + 1);
-    narrow(key, k.data());
+    const char16_t *p = QStringView(key).utf16();
+    for (qsizetype i = 0; i < key.size(); ++i)
+        k[i] = p[i] < 256 ? static_cast<char>(p[i]) : '?';
     k[key.size()] = '\0';
     return k;
 }
 
-bool isPaddingPair(const char *pair)
+// Bytes of a piece of digits (an even count), false at any character that is not a digit.
+bool parseDigits(QStringView piece, unsigned char *out)
 {
-    return pair[1] == '0' && (pair[0] == '0' || pair[0] == '8');
+    const char16_t *p = piece.utf16();
+    int bad = 0;
+    for (qsizetype i = 0; i < piece.size() / 2; ++i) {
+        const int hi = digitOf(p[2 * i]);
+        const int lo = digitOf(p[2 * i + 1]);
+        bad |= hi | lo;
+        out[i] = static_cast<unsigned char>(((hi & 0x0F) << 4) | (lo & 0x0F));
+    }
+    return bad >= 0;
 }
 
-// One cipher call on a piece of at most 256 digits, its result appended to out.
+// One cipher call on a piece of at most 256 digits, its result appended to out as upper-case
+// digits. A malformed piece adds nothing. Deciphering with strip drops the padding bytes (00 and
+// 80) at the end.
 void appendPiece(QString &out, int mode, const char *key, QStringView piece, bool strip)
 {
-    if (piece.isEmpty() || piece.size() > kPieceDigits || (mode != 0 && mode != 1))
+    if (piece.isEmpty() || piece.size() > kPieceDigits || piece.size() % 2 != 0 || (mode != 0 && mode != 1))
         return;
-    char data[kPieceDigits];
-    char result[kPieceDigits + kResultSlack];
-    narrow(piece, data);
-    int n = TripleDESVB(static_cast<uint8_t>(mode), key, static_cast<int16_t>(piece.size()), data, result);
+    unsigned char data[kPieceDigits / 2 + kResultSlack];
+    if (!parseDigits(piece, data))
+        return;
+    int n = TripleDESBytes(static_cast<uint8_t>(mode), key, data, int(piece.size() / 2));
     if (n <= 0)
         return;
     if (strip && mode == 0)
-        while (n >= 2 && isPaddingPair(result + n - 2))
-            n -= 2;
-    out.append(QLatin1StringView(result, n));
+        while (n >= 1 && (data[n - 1] == 0x00 || data[n - 1] == 0x80))
+            --n;
+    const qsizetype at = out.size();
+    out.resize(at + 2 * n);
+    auto *dst = reinterpret_cast<char16_t *>(out.data()) + at;
+    for (int i = 0; i < n; ++i) {
+        dst[2 * i] = HexDigits::Upper[data[i] >> 4];
+        dst[2 * i + 1] = HexDigits::Upper[data[i] & 0x0F];
+    }
 }
 
 QString cipherChunk(int mode, const QString &key, const QString &hex, bool strip)
@@ -123,7 +135,7 @@ QString cipherPieces(int mode, const QString &key, const QString &hex, bool stri
 struct KeyCache {
     std::mutex lock;
     bool filled = false;
-    QString folder;
+    unsigned folderGeneration = 0;
     QString keys[2];
 };
 
@@ -153,15 +165,15 @@ QString GetCipherKey(int keyNumber)
 {
     if (keyNumber != 0 && keyNumber != 1)
         return QString();
-    const QString folder = AppPath::programFolder();
+    const unsigned generation = AppPath::generation();
     KeyCache &c = keyCache();
     std::lock_guard guard(c.lock);
-    if (!c.filled || c.folder != folder) {
+    if (!c.filled || c.folderGeneration != generation) {
         const QString section = QStringLiteral("Cipher");
         const QString common = InstallationSettings::value(section, QStringLiteral("Common"));
         c.keys[0] = CipherHex(1, common, InstallationSettings::value(section, QStringLiteral("Key0")));
         c.keys[1] = CipherHex(1, common, InstallationSettings::value(section, QStringLiteral("Key1")));
-        c.folder = folder;
+        c.folderGeneration = generation;
         c.filled = true;
     }
     return c.keys[keyNumber];
@@ -196,24 +208,20 @@ QString CipherHexNoPad(int mode, const QString &key, const QString &hex)
 
 QString HexToText(const QString &hex)
 {
-    // Most fields are English text or numbers: bytes below 0x80 are their own characters and go
-    // straight into the text. Any other byte hands the whole field to the code page, which pairs
-    // every byte from 0x81 on with the byte after it, exactly as stored text is read back.
+    // Most fields are English text or numbers: bytes below 0x80 are their own characters. Any
+    // other byte hands the whole field to the code page, which pairs every byte from 0x81 on with
+    // the byte after it, exactly as stored text is read back.
     const qsizetype n = hex.size() / 2;
-    QString text(n, Qt::Uninitialized);
-    auto *chars = reinterpret_cast<char16_t *>(text.data());
+    QVarLengthArray<char, 1024> bytes(n);
     const char16_t *p = QStringView(hex).utf16();
     unsigned seen = 0;
     for (qsizetype i = 0; i < n; ++i) {
         const unsigned byte = pairValue(p[2 * i], p[2 * i + 1]);
-        chars[i] = static_cast<char16_t>(byte);
+        bytes[i] = static_cast<char>(byte);
         seen |= byte;
     }
     if (seen < 0x80)
-        return text;
-    QVarLengthArray<char, 1024> bytes(n);
-    for (qsizetype i = 0; i < n; ++i)
-        bytes[i] = static_cast<char>(chars[i]);
+        return QString::fromLatin1(bytes.constData(), n);
     return CodePage::toUnicode(QByteArrayView(bytes.constData(), n));
 }
 

@@ -3,12 +3,15 @@
 #include <QCoreApplication>
 #include <QDir>
 
+#include <atomic>
+
 namespace {
 QString &overrideFolder()
 {
     static QString folder;
     return folder;
 }
+std::atomic<unsigned> gGeneration { 0 };
 }
 
 namespace AppPath {
@@ -24,6 +27,12 @@ void setProgramFolder(const QString &folder)
 {
     QString f = QDir::cleanPath(folder);
     overrideFolder() = f;
+    ++gGeneration;
+}
+
+unsigned generation()
+{
+    return gGeneration.load(std::memory_order_acquire);
 }
 
 QString file(const QString &relative)

@@ -134,13 +134,12 @@ Engine &engine()
 
 }
 
-int16_t TripleDESVB(uint8_t mode, const char *key, int16_t length, const char *data, char *result)
+int TripleDESBytes(uint8_t mode, const char *key, unsigned char *data, int count)
 {
-    if (mode > 1 || !key || !data || !result || length <= 0 || length > kMaxDigits || length % 2 != 0)
+    if (mode > 1 || !key || !data || count <= 0 || count > kMaxDigits / 2)
         return 0;
     if (strnlen(key, 2 * kKeyBytes + 1) != 2 * kKeyBytes)
         return 0;
-    const int count = length / 2;
     int padded = count;
     if (count % kBlock != 0) {
         if (mode == 0)
@@ -148,8 +147,7 @@ int16_t TripleDESVB(uint8_t mode, const char *key, int16_t length, const char *d
         padded = (count / kBlock + 1) * kBlock;
     }
     unsigned char buffer[kMaxDigits / 2 + kBlock];
-    if (!parseHex(data, count, buffer))
-        return 0;
+    std::memcpy(buffer, data, count);
     if (padded > count) {
         buffer[count] = 0x80;
         std::memset(buffer + count + 1, 0, padded - count - 1);
@@ -157,6 +155,19 @@ int16_t TripleDESVB(uint8_t mode, const char *key, int16_t length, const char *d
     Engine &e = engine();
     if (!e.prepare(mode, key) || !e.run(buffer, padded))
         return 0;
-    formatHex(buffer, padded, result);
-    return static_cast<int16_t>(2 * padded);
+    std::memcpy(data, buffer, padded);
+    return padded;
+}
+
+int16_t TripleDESVB(uint8_t mode, const char *key, int16_t length, const char *data, char *result)
+{
+    if (!data || !result || length <= 0 || length > kMaxDigits || length % 2 != 0)
+        return 0;
+    unsigned char bytes[kMaxDigits / 2 + kBlock];
+    if (!parseHex(data, length / 2, bytes))
+        return 0;
+    const int n = TripleDESBytes(mode, key, bytes, length / 2);
+    if (n > 0)
+        formatHex(bytes, n, result);
+    return static_cast<int16_t>(2 * n);
 }

@@ -13,3 +13,9 @@
 // key or the data is malformed: not hexadecimal, an odd number of digits, empty, longer than 256
 // digits, or, when deciphering, not a whole number of blocks.
 int16_t TripleDESVB(uint8_t mode, const char *key, int16_t length, const char *data, char *result);
+
+// The same cipher on bytes, for callers that hold the digits in another form: count bytes of data
+// (at most 128, with room for count + 8) are ciphered in place, padded as above when enciphering.
+// Returns the number of bytes now in data, or 0, touching nothing, for a malformed key, a count out
+// of range or, when deciphering, not a whole number of blocks.
+int TripleDESBytes(uint8_t mode, const char *key, unsigned char *data, int count);

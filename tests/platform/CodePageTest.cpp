@@ -46,3 +46,20 @@ TEST(CodePage, BrokenBytesStayInStep)
     for (const auto &c : cases)
         EXPECT_EQ(CodePage::toUnicode(c.bytes), c.text) << c.bytes.toHex().toStdString();
 }
+
+// Every pair from a lead byte on reads the same through the pair table as through the converter
+// itself; a byte 0x80 in front sends the whole text to the converter.
+TEST(CodePage, PairTableReadsEveryPairAsTheConverterDoes)
+{
+    int differences = 0;
+    for (int lead = 0x81; lead <= 0xFF; ++lead)
+        for (int trail = 0; trail <= 0xFF; ++trail) {
+            const QByteArray text = QByteArray("a") + char(lead) + char(trail) + "b";
+            const QString viaConverter = CodePage::toUnicode(QByteArray("\x80") + text).mid(1);
+            const QString viaTable = CodePage::toUnicode(text);
+            if (viaTable != viaConverter && ++differences <= 5)
+                ADD_FAILURE() << std::hex << lead << " " << trail;
+        }
+    EXPECT_EQ(differences, 0);
+    EXPECT_EQ(CodePage::toUnicode(QByteArray("\xD6\xD0\xCE\xC4")), QStringLiteral("中文"));
+}
