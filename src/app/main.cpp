@@ -23,14 +23,19 @@ void endProgram()
 
 int main(int argc, char **argv)
 {
+    // Deriving the database keys is the longest piece of start-up: it runs on worker threads
+    // beside the making of the application object and the font set-up.
+    mdlDataBase::BeginOpenDatabases();
     QApplication app(argc, argv);
     QCoreApplication::setOrganizationName(QStringLiteral("Pravodel"));
     QCoreApplication::setApplicationName(QStringLiteral("tarvessa"));
     SessionEnd::install(endProgram);
     Translations::install();
     registerForms();
-    if (!mdlMain::Main())
+    if (!mdlMain::Main()) {
+        mdlDataBase::CloseDatabases();
         return 0;
+    }
     const int result = app.exec();
     mdlDataBase::CloseDatabases();
     return result;

@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFileInfo>
 
 #include <atomic>
 
@@ -20,6 +21,8 @@ QString programFolder()
 {
     if (!overrideFolder().isEmpty())
         return overrideFolder();
+    if (!QCoreApplication::instance()) // start-up work that runs before the application object
+        return QFileInfo(QStringLiteral("/proc/self/exe")).canonicalPath();
     return QCoreApplication::applicationDirPath();
 }
 

@@ -90,36 +90,50 @@ Key deriveKey(const QByteArray &password, const unsigned char *salt, int rounds)
     SHA1_Init(&outer);
     SHA1_Update(&outer, pad, sizeof pad);
 
+    // Every round hashes one 20-byte digest after a 64-byte pad: a single compression of a block
+    // whose padding and length never change, so the rounds run on the compression alone.
+    unsigned char message[SHA_CBLOCK] = {};
+    message[SHA_DIGEST_LENGTH] = 0x80;
+    constexpr unsigned kBits = (SHA_CBLOCK + SHA_DIGEST_LENGTH) * 8;
+    message[SHA_CBLOCK - 2] = static_cast<unsigned char>(kBits >> 8);
+    message[SHA_CBLOCK - 1] = static_cast<unsigned char>(kBits & 0xFF);
+    auto digestInto = [](const SHA_CTX &c, unsigned char *out) {
+        const SHA_LONG words[5] = { c.h0, c.h1, c.h2, c.h3, c.h4 };
+        for (int w = 0; w < 5; ++w)
+            for (int b = 0; b < 4; ++b)
+                out[4 * w + b] = static_cast<unsigned char>(words[w] >> (24 - 8 * b));
+    };
+
     Key key {};
     for (unsigned index = 1; (index - 1) * SHA_DIGEST_LENGTH < KeySize; ++index) {
         const unsigned char count[4] = { static_cast<unsigned char>(index >> 24),
             static_cast<unsigned char>(index >> 16), static_cast<unsigned char>(index >> 8),
             static_cast<unsigned char>(index) };
-        unsigned char u[SHA_DIGEST_LENGTH], t[SHA_DIGEST_LENGTH];
+        unsigned char t[SHA_DIGEST_LENGTH];
         SHA_CTX ctx = inner;
         SHA1_Update(&ctx, salt, SaltSize);
         SHA1_Update(&ctx, count, sizeof count);
-        SHA1_Final(u, &ctx);
+        SHA1_Final(message, &ctx);
         ctx = outer;
-        SHA1_Update(&ctx, u, sizeof u);
-        SHA1_Final(u, &ctx);
-        std::memcpy(t, u, sizeof t);
+        SHA1_Update(&ctx, message, SHA_DIGEST_LENGTH);
+        SHA1_Final(message, &ctx);
+        std::memcpy(t, message, sizeof t);
         for (int round = 1; round < rounds; ++round) {
             ctx = inner;
-            SHA1_Update(&ctx, u, sizeof u);
-            SHA1_Final(u, &ctx);
+            SHA1_Transform(&ctx, message);
+            digestInto(ctx, message);
             ctx = outer;
-            SHA1_Update(&ctx, u, sizeof u);
-            SHA1_Final(u, &ctx);
+            SHA1_Transform(&ctx, message);
+            digestInto(ctx, message);
             for (int j = 0; j < SHA_DIGEST_LENGTH; ++j)
-                t[j] ^= u[j];
+                t[j] ^= message[j];
         }
         const std::size_t offset = (index - 1) * SHA_DIGEST_LENGTH;
         std::memcpy(key.data() + offset, t, std::min<std::size_t>(SHA_DIGEST_LENGTH, KeySize - offset));
-        OPENSSL_cleanse(u, sizeof u);
         OPENSSL_cleanse(t, sizeof t);
         OPENSSL_cleanse(&ctx, sizeof ctx);
     }
+    OPENSSL_cleanse(message, sizeof message);
     OPENSSL_cleanse(block, sizeof block);
     OPENSSL_cleanse(pad, sizeof pad);
     OPENSSL_cleanse(&inner, sizeof inner);
