@@ -2,6 +2,7 @@
 #include "frame/mdlDataBase.h"
 #include "frame/mdlForms.h"
 #include "frame/mdlMain.h"
+#include "platform/Fonts.h"
 #include "platform/SessionEnd.h"
 #include "platform/Translations.h"
 #include "study/frmTarvessa.h"
@@ -26,6 +27,7 @@ int main(int argc, char **argv)
     // Deriving the database keys is the longest piece of start-up: it runs on worker threads
     // beside the making of the application object and the font set-up.
     mdlDataBase::BeginOpenDatabases();
+    Fonts::prepare();
     QApplication app(argc, argv);
     QCoreApplication::setOrganizationName(QStringLiteral("Pravodel"));
     QCoreApplication::setApplicationName(QStringLiteral("tarvessa"));

@@ -3,6 +3,10 @@
 #include <QApplication>
 #include <QFontDatabase>
 
+#include <fontconfig/fontconfig.h>
+
+#include <future>
+
 namespace {
 // Each group: the names windows use, and the installed families that draw them, best first.
 struct Group {
@@ -69,9 +73,21 @@ std::vector<QStringList> installedOfGroups()
         kept = found;
     return found;
 }
+
+std::future<void> &preparation()
+{
+    static std::future<void> f;
+    return f;
+}
 }
 
 namespace Fonts {
+
+void prepare()
+{
+    if (!preparation().valid())
+        preparation() = std::async(std::launch::async, [] { FcInit(); });
+}
 
 QStringList substitutes(const QString &family)
 {
@@ -84,6 +100,8 @@ QStringList substitutes(const QString &family)
 
 void install()
 {
+    if (preparation().valid())
+        preparation().wait();
     const std::vector<QStringList> installedOf = installedOfGroups();
     for (std::size_t i = 0; i < groups().size(); ++i) {
         const Group &g = groups()[i];

@@ -7,6 +7,9 @@
 // "MS Sans Serif", ...) are mapped here, in one place, to fonts installed on this machine, so
 // Chinese text never shows as empty boxes.
 namespace Fonts {
+// Starts reading the machine's font configuration on a worker thread, beside the making of the
+// QApplication; install() waits for it. Call first thing in main; calling it again does nothing.
+void prepare();
 // Installs the substitutions and the program's default font. Called once by main, after the
 // QApplication exists; calling it again does no harm.
 void install();

@@ -46,7 +46,11 @@ bool write(const QString &key, const QString &name, const QString &value)
     if (!QDir().mkpath(QFileInfo(path).absolutePath()))
         return false;
     QSettings store(path, QSettings::IniFormat);
-    store.setValue(settingsKey(key, name), value);
+    const QString k = settingsKey(key, name);
+    // A value that stands already is not written again: a write locks and replaces the whole file.
+    if (store.status() == QSettings::NoError && store.contains(k) && store.value(k).toString() == value)
+        return true;
+    store.setValue(k, value);
     store.sync();
     return store.status() == QSettings::NoError;
 }

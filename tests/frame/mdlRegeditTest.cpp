@@ -6,9 +6,11 @@
 #include "platform/Registry.h"
 #include "platform/WindowHandle.h"
 
+#include <QSettings>
 #include <QTemporaryDir>
 #include <QWidget>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 using namespace mdlRegedit;
 
@@ -83,6 +85,39 @@ TEST_F(RegistryTest, ValuesRoundTripAndFailuresKeepTheRecord)
     Registry::setFile(QStringLiteral("/proc/no-such-folder/registry.ini"));
     RegValueRec w = content(EnPathValue, QStringLiteral("x"));
     EXPECT_FALSE(RegWriteValue(w));
+}
+
+// Another copy of the program shares the file: what it wrote is read, and written over when this
+// copy writes a different value; writing a value that stands already leaves the file alone.
+TEST_F(RegistryTest, AnotherCopysValuesAreSeenAndAValueThatStandsIsNotWrittenAgain)
+{
+    const QString path = Registry::file();
+    QString key;
+    auto inode = [&path] {
+        struct stat st {};
+        return ::stat(QFile::encodeName(path).constData(), &st) == 0 ? st.st_ino : ino_t(0);
+    };
+    auto otherCopy = [&](const QString &value) {
+        QSettings other(path, QSettings::IniFormat);
+        other.setValue(key, value);
+        other.sync();
+    };
+
+    RegValueRec w = content(EnPathValue, QStringLiteral("/a/"));
+    ASSERT_TRUE(RegWriteValue(w));
+    const QStringList keys = QSettings(path, QSettings::IniFormat).allKeys();
+    ASSERT_EQ(keys.size(), 1);
+    key = keys.first();
+    otherCopy(QStringLiteral("/other/"));
+    EXPECT_EQ(stored(EnPathValue), QStringLiteral("/other/"));
+    ASSERT_TRUE(RegWriteValue(w));
+    EXPECT_EQ(QSettings(path, QSettings::IniFormat).value(key).toString(), QStringLiteral("/a/"));
+
+    const auto before = inode();
+    ASSERT_NE(before, ino_t(0));
+    ASSERT_TRUE(RegWriteValue(w));
+    EXPECT_EQ(inode(), before);
+    EXPECT_EQ(stored(EnPathValue), QStringLiteral("/a/"));
 }
 
 TEST_F(RegistryTest, InstallPathEndsWithExactlyOneSeparator)
