@@ -8,6 +8,7 @@
 #include "frame/mdlDragObject.h"
 #include "frame/mdlForms.h"
 #include "frame/mdlFunctionSkin.h"
+#include "frame/mdlGlyphs.h"
 #include "frame/mdlIniFile.h"
 #include "frame/mdlMain.h"
 #include "platform/AppPath.h"
@@ -35,52 +36,6 @@ constexpr Controls::VbColour kCaptionBack = 0x8A5A24;
 const QString kTips[4]
     = { QStringLiteral("最小化"), QStringLiteral("恢复"), QStringLiteral("最大化"), QStringLiteral("关闭") };
 
-QPixmap captionGlyph(int index, int w, int h)
-{
-    QPixmap pm(w, h);
-    pm.fill(Qt::transparent);
-    QPainter p(&pm);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.setPen(QPen(Qt::white, 1.5));
-    const QRectF r(w / 2.0 - 4.5, h / 2.0 - 4.5, 9, 9);
-    switch (index) {
-    case 0:
-        p.drawLine(QPointF(r.left(), r.bottom()), QPointF(r.right(), r.bottom()));
-        break;
-    case 1:
-        p.drawRect(r.adjusted(2, 0, 0, -2));
-        p.drawRect(r.adjusted(0, 2, -2, 0));
-        break;
-    case 2:
-        p.drawRect(r);
-        break;
-    default:
-        p.drawLine(r.topLeft(), r.bottomRight());
-        p.drawLine(r.topRight(), r.bottomLeft());
-        break;
-    }
-    return pm;
-}
-
-QPixmap statusIcon(bool attention)
-{
-    QPixmap pm(16, 16);
-    pm.fill(Qt::transparent);
-    QPainter p(&pm);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.setBrush(attention ? QColor(230, 126, 34) : QColor(46, 160, 90));
-    p.setPen(Qt::NoPen);
-    p.drawEllipse(QRectF(1, 1, 14, 14));
-    p.setPen(QPen(Qt::white, 2));
-    if (attention) {
-        p.drawLine(QPointF(8, 4), QPointF(8, 9));
-        p.drawPoint(QPointF(8, 12));
-    } else {
-        p.drawLine(QPointF(4.5, 8), QPointF(7, 10.5));
-        p.drawLine(QPointF(7, 10.5), QPointF(11.5, 5.5));
-    }
-    return pm;
-}
 }
 
 void placeTwips(QWidget *w, int left, int top, int width, int height)
@@ -196,7 +151,7 @@ void ChildWindowFrame::buildFrame()
         b->setCursor(Qt::PointingHandCursor);
         b->setBackColour(kCaptionBack);
         placeTwips(b, 0, 30, kCaptionButtonWidth, kCaptionButtonHeight);
-        b->setPicture(captionGlyph(i, b->width(), b->height()));
+        b->setPicture(mdlGlyphs::CaptionGlyph(i, b->size()));
         connect(b, &PictureBox::clicked, this, [this, i] { picWindowState_Click(i); });
         picWindowState[i] = b;
     }
@@ -213,7 +168,7 @@ void ChildWindowFrame::buildFrame()
         for (int i = 0; i < 2; ++i) {
             auto *img = new QLabel(picStatus);
             img->setObjectName(QStringLiteral("imgPrompt(%1)").arg(i));
-            img->setPixmap(statusIcon(i == 1));
+            img->setPixmap(mdlGlyphs::StatusIcon(i == 1));
             img->setAlignment(Qt::AlignCenter);
             placeTwips(img, 120, 60, 240, 240);
             imgPrompt[i] = img;

@@ -6,6 +6,7 @@
 #include "frame/mdlEncrypt.h"
 #include "frame/mdlForms.h"
 #include "frame/mdlFunctionSound.h"
+#include "frame/mdlGlyphs.h"
 #include "frame/mdlMain.h"
 #include "platform/AppPath.h"
 #include "platform/PictureBox.h"
@@ -72,28 +73,6 @@ QPixmap answerPicture(int kind, int letter)
     f.setPixelSize(13);
     p.setFont(f);
     p.drawText(pm.rect(), Qt::AlignCenter, QString(QChar(u'A' + letter)));
-    return pm;
-}
-
-QPixmap speakerPicture(bool playing)
-{
-    QPixmap pm(20, 20);
-    pm.fill(Qt::transparent);
-    QPainter p(&pm);
-    p.setRenderHint(QPainter::Antialiasing);
-    const QColor c = playing ? QColor(31, 78, 121) : QColor(130, 140, 150);
-    p.setPen(Qt::NoPen);
-    p.setBrush(c);
-    QPolygonF body;
-    body << QPointF(3, 7.5) << QPointF(7, 7.5) << QPointF(11, 4) << QPointF(11, 16) << QPointF(7, 12.5)
-         << QPointF(3, 12.5);
-    p.drawPolygon(body);
-    if (playing) {
-        p.setBrush(Qt::NoBrush);
-        p.setPen(QPen(c, 1.5));
-        p.drawArc(QRectF(9, 6, 6, 8), -60 * 16, 120 * 16);
-        p.drawArc(QRectF(9, 3, 10, 14), -60 * 16, 120 * 16);
-    }
     return pm;
 }
 
@@ -307,7 +286,7 @@ void frmChoose::buildControls()
     for (int i = 0; i < 2; ++i) {
         imgSound[i] = new QLabel(picSound);
         imgSound[i]->setObjectName(QStringLiteral("imgSound(%1)").arg(i));
-        imgSound[i]->setPixmap(speakerPicture(i == 1));
+        imgSound[i]->setPixmap(mdlGlyphs::Speaker(i == 1));
         imgSound[i]->setAlignment(Qt::AlignCenter);
     }
     imgSound[1]->hide();

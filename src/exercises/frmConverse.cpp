@@ -6,10 +6,12 @@
 #include "frame/mdlEncrypt.h"
 #include "frame/mdlForms.h"
 #include "frame/mdlFunctionSound.h"
+#include "frame/mdlGlyphs.h"
 #include "frame/mdlMain.h"
 #include "platform/PictureBox.h"
 #include "platform/Twips.h"
 #include "platform/lvButtons_H.h"
+#include "study/ThreeStateBox.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -18,7 +20,6 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMouseEvent>
-#include <QPainter>
 #include <QTextEdit>
 
 const QString frmConverse::kCaptionTail = QStringLiteral(" - 逆向听力");
@@ -55,40 +56,6 @@ const OptionSpec kOptions[] = {
     { "chkUCase", "lblUCase", "忽略字母大小写", "1" },
     { "chkWord", "lblWord", "显示未完成单词F1", "0" },
 };
-
-QPixmap speakerPicture(bool playing)
-{
-    QPixmap pm(20, 20);
-    pm.fill(Qt::transparent);
-    QPainter p(&pm);
-    p.setRenderHint(QPainter::Antialiasing);
-    const QColor c = playing ? QColor(31, 78, 121) : QColor(130, 140, 150);
-    p.setPen(Qt::NoPen);
-    p.setBrush(c);
-    QPolygonF body;
-    body << QPointF(3, 7.5) << QPointF(7, 7.5) << QPointF(11, 4) << QPointF(11, 16) << QPointF(7, 12.5)
-         << QPointF(3, 12.5);
-    p.drawPolygon(body);
-    if (playing) {
-        p.setBrush(Qt::NoBrush);
-        p.setPen(QPen(c, 1.5));
-        p.drawArc(QRectF(9, 6, 6, 8), -60 * 16, 120 * 16);
-        p.drawArc(QRectF(9, 3, 10, 14), -60 * 16, 120 * 16);
-    }
-    return pm;
-}
-
-int checkValue(const QCheckBox *box)
-{
-    switch (box->checkState()) {
-    case Qt::Checked:
-        return 1;
-    case Qt::PartiallyChecked:
-        return 2;
-    default:
-        return 0;
-    }
-}
 
 void setCheckValue(QCheckBox *box, int value)
 {
@@ -199,7 +166,7 @@ void frmConverse::buildControls()
     for (int i = 0; i < 2; ++i) {
         imgSound[i] = new QLabel(picInput);
         imgSound[i]->setObjectName(QStringLiteral("imgSound(%1)").arg(i));
-        imgSound[i]->setPixmap(speakerPicture(i == 1));
+        imgSound[i]->setPixmap(mdlGlyphs::Speaker(i == 1));
         imgSound[i]->setAlignment(Qt::AlignCenter);
     }
     imgSound[1]->hide();
@@ -314,7 +281,7 @@ void frmConverse::WriteOptions()
         = { chkChinese, chkEnglish, chkFirstChar, chkLength, chkError, chkRight, chkUCase, chkWord };
     for (int i = 0; i < 8; ++i)
         mdlDataBase::WriteOptionItem(
-            formName() + QLatin1String(kOptions[i].name), QString::number(checkValue(boxes[i])));
+            formName() + QLatin1String(kOptions[i].name), QString::number(ThreeStateBox::value(boxes[i])));
     mdlDataBase::WriteOptionItem(formName() + QStringLiteral("cmbReadTimes"), cmbReadTimes->currentText());
 }
 
@@ -394,7 +361,7 @@ void frmConverse::showTexts()
 
 void frmConverse::RenderCloze()
 {
-    const WordDictation::Cloze cloze = m_dictation.RenderCloze(checkValue(chkFirstChar));
+    const WordDictation::Cloze cloze = m_dictation.RenderCloze(ThreeStateBox::value(chkFirstChar));
     // The blanks of a hidden word are non-breaking: a run of hidden words never melts into one
     // stretch of white that the line breaks at and leaves unseen at its end.
     QString shown = cloze.text;
@@ -407,7 +374,7 @@ void frmConverse::RenderCloze()
     QTextCursor all(rtbInput->document());
     all.select(QTextCursor::Document);
     QTextCharFormat format;
-    if (checkValue(chkLength) != 1) {
+    if (ThreeStateBox::value(chkLength) != 1) {
         format.setFontUnderline(false);
         all.mergeCharFormat(format);
         return;
@@ -554,7 +521,7 @@ bool frmConverse::Form_KeyUp(int key, Qt::KeyboardModifiers modifiers)
     const auto toggle = [](QCheckBox *box) { box->setChecked(!box->isChecked()); };
     if (modifiers == Qt::NoModifier) {
         if (key == Qt::Key_F1) {
-            setCheckValue(chkWord, checkValue(chkWord) == 1 ? 0 : 1);
+            setCheckValue(chkWord, ThreeStateBox::value(chkWord) == 1 ? 0 : 1);
             applyWordList();
             return true;
         }
