@@ -144,7 +144,8 @@ QPixmap bookPicture(int w, int h)
         }
     }
     p.setPen(QColor(31, 78, 121));
-    p.setFont(Fonts::font(QStringLiteral("Tahoma"), 11, true));
+    // The window's own family, whose face is loaded for the window anyway.
+    p.setFont(Fonts::font(QStringLiteral("宋体"), 11, true));
     p.drawText(QRectF(0, h * 0.12, w, h * 0.3), Qt::AlignCenter, QStringLiteral("ABC"));
     return pm;
 }
