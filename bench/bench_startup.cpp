@@ -1,9 +1,11 @@
 // Start-up as the learner sees it, on a real X server (DISPLAY must name one, e.g. Xvfb :18):
 //   StartToFirstWindow/minimal   a Qt Widgets program that shows one window, from exec to mapped
+//   StartToFirstWindow/minimal_chinese  the same with Chinese text in a line edit
 //   StartToFirstWindow/tarvessa  the program (a copy of the demo installation), to the log-on window
 // Each run starts the executable afresh and stops the clock when the X server maps its first
 // top-level window; the program is then killed. Counters for scripts (--benchmark_format=json):
-// median_ms on both, and on tarvessa ratio = its median / the minimal program's median of this run.
+// median_ms on each; ratio = a median / the minimal program's median of this run, and on tarvessa
+// ratio_chinese = its median / the Chinese minimal program's median.
 // TARVESSA_STARTUP_PROGRAM may name another build's tarvessa executable to start in the copy of the
 // demo installation (to compare two builds under the same load).
 //   LogOnToMainWindow            in this process, on a copy of the demo installation: from the press
@@ -30,6 +32,7 @@
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QLabel>
+#include <QLineEdit>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
@@ -44,6 +47,9 @@
 
 namespace {
 const char *kMinimalFlag = "--minimal-window";
+// The same minimal program with Chinese text in a line edit: it loads a Chinese face and its
+// fallbacks before its window is mapped, as every window of the program does.
+const char *kMinimalChineseFlag = "--minimal-chinese-window";
 
 bool copyTree(const QString &from, const QString &to)
 {
@@ -119,6 +125,8 @@ QString g_self;
 std::unique_ptr<QTemporaryDir> g_installation;
 // The minimal program's median start-up of this run, in milliseconds (0 until it has run).
 double g_minimalMedianMs = 0;
+// The same for the minimal program with Chinese text.
+double g_minimalChineseMedianMs = 0;
 
 double medianOf(std::vector<double> values)
 {
@@ -129,15 +137,18 @@ double medianOf(std::vector<double> values)
     return values.size() % 2 ? values[mid] : (values[mid - 1] + values[mid]) / 2;
 }
 
-void StartToFirstWindow(benchmark::State &state, bool tarvessa)
+enum class Started { Minimal, MinimalChinese, Tarvessa };
+
+void StartToFirstWindow(benchmark::State &state, Started which)
 {
+    const bool tarvessa = which == Started::Tarvessa;
     static MapWatcher watcher;
     if (!watcher.ok()) {
         state.SkipWithError("no X server: set DISPLAY (for example Xvfb :18 and DISPLAY=:18)");
         return;
     }
     QString program = g_self;
-    QStringList args{QString::fromLatin1(kMinimalFlag)};
+    QStringList args{QString::fromLatin1(which == Started::MinimalChinese ? kMinimalChineseFlag : kMinimalFlag)};
     if (tarvessa) {
         if (!g_installation) {
             g_installation = std::make_unique<QTemporaryDir>();
@@ -181,10 +192,14 @@ void StartToFirstWindow(benchmark::State &state, bool tarvessa)
     }
     const double median = medianOf(times);
     state.counters["median_ms"] = median;
-    if (!tarvessa)
+    if (which == Started::Minimal)
         g_minimalMedianMs = median;
     else if (g_minimalMedianMs > 0)
         state.counters["ratio"] = median / g_minimalMedianMs;
+    if (which == Started::MinimalChinese)
+        g_minimalChineseMedianMs = median;
+    else if (tarvessa && g_minimalChineseMedianMs > 0)
+        state.counters["ratio_chinese"] = median / g_minimalChineseMedianMs;
 }
 }
 
@@ -300,14 +315,34 @@ BENCHMARK(OpenDatabasesAtStartUp)->Unit(benchmark::kMillisecond)->Iterations(10)
 BENCHMARK(LogOnWindowShown)->Unit(benchmark::kMillisecond)->Iterations(10);
 BENCHMARK(LogOnToMainWindow)->Unit(benchmark::kMillisecond)->Iterations(10);
 
-BENCHMARK_CAPTURE(StartToFirstWindow, minimal, false)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(15);
-BENCHMARK_CAPTURE(StartToFirstWindow, tarvessa, true)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(15);
+BENCHMARK_CAPTURE(StartToFirstWindow, minimal, Started::Minimal)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(15);
+BENCHMARK_CAPTURE(StartToFirstWindow, minimal_chinese, Started::MinimalChinese)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(15);
+BENCHMARK_CAPTURE(StartToFirstWindow, tarvessa, Started::Tarvessa)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(15);
 
 int main(int argc, char **argv)
 {
     if (argc > 1 && std::strcmp(argv[1], kMinimalFlag) == 0) {
         QApplication app(argc, argv);
         QLabel window(QStringLiteral("Tarvessa"));
+        window.resize(400, 300);
+        window.show();
+        return app.exec();
+    }
+    if (argc > 1 && std::strcmp(argv[1], kMinimalChineseFlag) == 0) {
+        QApplication app(argc, argv);
+        QWidget window;
+        window.setFont(QFont(QStringLiteral("Noto Serif CJK SC"), 9));
+        QLineEdit line(QStringLiteral("用户：Tarvessa"), &window);
+        line.setGeometry(20, 20, 300, 25);
         window.resize(400, 300);
         window.show();
         return app.exec();
