@@ -12,6 +12,9 @@
 //                                of the log-on button to the main window shown (exposed) with the
 //                                learner's last lesson prepared in its lesson player
 // Run: Xvfb :18 & DISPLAY=:18 build/bench/bench_startup
+// For a whole-process timer: bench_startup --until-shown PROGRAM [ARG...] starts the program and
+// exits when its first window is mapped (bench_startup --until-shown bench_startup --minimal-window
+// is the minimal program under the same measure).
 #include "frame/clsMusic.h"
 #include "frame/mdlDataBase.h"
 #include "frame/mdlForms.h"
@@ -330,6 +333,24 @@ BENCHMARK_CAPTURE(StartToFirstWindow, tarvessa, Started::Tarvessa)
 
 int main(int argc, char **argv)
 {
+    // --until-shown PROGRAM [ARG...]: starts the program, ends it as soon as the X server maps its
+    // first window and exits, so that a whole-process timer can compare two programs' start-up.
+    if (argc > 2 && std::strcmp(argv[1], "--until-shown") == 0) {
+        MapWatcher watcher;
+        if (!watcher.ok())
+            return 2;
+        QProcess process;
+        process.setProgram(QString::fromLocal8Bit(argv[2]));
+        QStringList args;
+        for (int i = 3; i < argc; ++i)
+            args << QString::fromLocal8Bit(argv[i]);
+        process.setArguments(args);
+        process.start();
+        const bool shown = watcher.waitForMap(20000);
+        process.kill();
+        process.waitForFinished(5000);
+        return shown ? 0 : 1;
+    }
     if (argc > 1 && std::strcmp(argv[1], kMinimalFlag) == 0) {
         QApplication app(argc, argv);
         QLabel window(QStringLiteral("Tarvessa"));
