@@ -116,6 +116,17 @@ void frmDialog::StartFade()
     m_tmrTransparent.start();
 }
 
+void frmDialog::watchAnchorWindow(QWidget *window)
+{
+    if (window == m_anchorWindow)
+        return;
+    if (m_anchorWindow)
+        m_anchorWindow->removeEventFilter(this);
+    m_anchorWindow = window;
+    if (window)
+        window->installEventFilter(this);
+}
+
 void frmDialog::layOut(const QString &text)
 {
     // 1. The label takes the size of its text; the window adds the margin on every side.
@@ -137,6 +148,7 @@ void frmDialog::layOut(const QString &text)
     const QWidget *anchor = ok ? WindowHandle::widget(number < 0 ? -number : number) : nullptr;
     while (anchor && !anchor->isVisible())
         anchor = anchor->parentWidget();
+    watchAnchorWindow(anchor ? anchor->window() : nullptr);
     QPoint anchorPx(0, 0);
     QScreen *screen = QGuiApplication::primaryScreen();
     if (int x = 0, y = 0; anchor && mdlScreenXY::GetClientScreenXY(anchor, x, y)) {
@@ -240,6 +252,12 @@ void frmDialog::mousePressEvent(QMouseEvent *event)
 
 bool frmDialog::eventFilter(QObject *watched, QEvent *event)
 {
+    if (watched == m_anchorWindow) {
+        // The window of the message hands the screen over: its message goes with it.
+        if (event->type() == QEvent::Hide && isVisible())
+            StartFade();
+        return false;
+    }
     if (event->type() == QEvent::MouseButtonPress) {
         StartFade();
         return true;

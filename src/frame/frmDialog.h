@@ -4,6 +4,7 @@
 #include <QColor>
 #include <QLabel>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QWidget>
 
 // The tip balloon: a small top-most window that shows a short message just above or below a
@@ -12,7 +13,8 @@
 //
 // A caller sets lblHeight (the anchor's height in twips, only when placing below), then lblHwnd
 // (the anchor's handle, negative to place the balloon below it), then lblDialog (the message),
-// which shows the balloon at once. Starting tmrTransparent (StartFade) ends a message early.
+// which shows the balloon at once. Starting tmrTransparent (StartFade) ends a message early, and
+// so does hiding the window of its anchor.
 class frmDialog : public QWidget {
     Q_OBJECT
 public:
@@ -52,6 +54,7 @@ protected:
 
 private:
     void layOut(const QString &text);
+    void watchAnchorWindow(QWidget *window);
     void setOpacity(int alpha);
     void tmrDialog_Timer();
     void tmrTransparent_Timer();
@@ -65,4 +68,6 @@ private:
     QColor m_back = green;
     int m_fade = 0;
     int m_opacity = 255;
+    // The window the shown message belongs to; hiding it fades the message.
+    QPointer<QWidget> m_anchorWindow;
 };

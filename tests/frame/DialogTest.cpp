@@ -182,3 +182,24 @@ TEST_F(BalloonFixture, AClickStartsTheFadeWithoutTakingTheFocus)
     QTest::mouseClick(balloon.get(), Qt::LeftButton, Qt::NoModifier, QPoint(1, 1));
     EXPECT_TRUE(balloon->tmrTransparent()->isEnabled());
 }
+
+TEST_F(BalloonFixture, HidingTheAnchorsWindowStartsTheFadeAClickInItDoesNot)
+{
+    anchorAt(screen.topLeft() + QPoint(300, 300));
+    balloon->showTip(anchor, QStringLiteral("拼写有错误"));
+    QTest::mouseClick(&host, Qt::LeftButton, Qt::NoModifier, QPoint(100, 5));
+    EXPECT_FALSE(balloon->tmrTransparent()->isEnabled());
+    host.hide();
+    EXPECT_TRUE(balloon->tmrTransparent()->isEnabled());
+    clock.advance(77 * 10);
+    EXPECT_FALSE(balloon->isVisible());
+    // Shown again for another window, the message stays its ten seconds.
+    host.show();
+    QWidget other;
+    auto *otherAnchor = new lvButtons_H(QStringLiteral("开始S"), &other);
+    other.show();
+    balloon->showTip(otherAnchor, QStringLiteral("准备"));
+    host.hide();
+    EXPECT_FALSE(balloon->tmrTransparent()->isEnabled());
+    EXPECT_TRUE(balloon->isVisible());
+}
