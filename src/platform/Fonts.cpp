@@ -114,8 +114,10 @@ void install()
         }
     }
     if (qobject_cast<QApplication *>(QCoreApplication::instance())) {
-        // Controls without a font of their own: a plain Chinese sans face at the usual 9 points.
-        QApplication::setFont(font(QStringLiteral("黑体"), 9));
+        // Controls without a font of their own take the face the windows are set in, 宋体 at the
+        // usual 9 points, as Chinese desktops give them. (Every line edit lays its text out once in
+        // the default font before it takes its own, so one face serves both at start-up.)
+        QApplication::setFont(font(QStringLiteral("宋体"), 9));
     }
 }
 
