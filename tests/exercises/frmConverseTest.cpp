@@ -81,8 +81,9 @@ TEST(frmConverse, AWholeLessonDictatedToItsEnd)
         ASSERT_FALSE(words.lstWord.isEmpty());
         // In another case and from the last word back: the order does not matter.
         for (int i = int(words.lstWord.size()) - 1; i >= 0; --i) {
-            if (i == 0 && s == 0)
+            if (i == 0 && s == 0) {
                 EXPECT_FALSE(w->rtbInput->toPlainText().startsWith(words.lstWord[0]));
+            }
             f.type(w, i % 2 ? words.lstWord[i].toLower() : words.lstWord[i].toUpper());
             if (i == 1 && s == 0) {
                 // One word left: the line shows all the others spelled out.

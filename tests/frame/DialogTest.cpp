@@ -87,10 +87,12 @@ TEST_F(BalloonFixture, SitsAboveOrBelowTheAnchorAndStaysOnTheScreen)
         EXPECT_NEAR(g.x(), x, 1);
         EXPECT_NEAR(g.y(), y, 1);
         EXPECT_TRUE(QRect(QPoint(0, 0), screen.size()).contains(g));
-        if (c.y == Case::Rule && !c.below)
+        if (c.y == Case::Rule && !c.below) {
             EXPECT_LE(g.bottom(), c.corner.y() - 3);
-        if (c.y == Case::Rule && c.below)
+        }
+        if (c.y == Case::Rule && c.below) {
             EXPECT_GE(g.top(), c.corner.y() + anchor->height() + 3);
+        }
     }
 }
 

@@ -95,8 +95,9 @@ TEST_F(TickerFixture, EmptyAndOverlongTexts)
         EXPECT_EQ(stepsOfPass(), (300 + w) / 10 + 1);
         EXPECT_EQ(ticker->msDisplay, shown);
         EXPECT_EQ(ticker->drawnText(), shown);
-        if (w > 300)
+        if (w > 300) {
             EXPECT_GT(w, 3000) << "the whole long text scrolled through";
+        }
     }
     // No default line either: the strip stays empty and its passes still end.
     ticker = std::make_unique<ctlDisplay>();

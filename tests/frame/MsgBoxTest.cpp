@@ -117,7 +117,7 @@ TEST(MegBox, DefaultButtonCountsDownAndPressesItself)
         EXPECT_TRUE(cancel->isDefault());
         // The box is recorded as the window shown last, so a second copy of the program finds it.
         mdlRegedit::RegValueRec handle{mdlRegedit::HKEY_LOCAL_MACHINE, mdlRegedit::ContentKey,
-                                       mdlRegedit::FormHandleValue};
+                                       mdlRegedit::FormHandleValue, mdlRegedit::REG_SZ, QString()};
         ASSERT_TRUE(mdlRegedit::RegReadValue(handle));
         EXPECT_EQ(handle.Value, QString::number(WindowHandle::of(box)));
         r.clock.advance(1000);

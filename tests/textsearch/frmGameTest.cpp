@@ -235,8 +235,9 @@ TEST(frmGame, AMissingOrEmptyFolderListsNothing)
         ExerciseFixture f;
         const QString datg = f.installation.file("Datg");
         ASSERT_TRUE(QDir(datg).removeRecursively());
-        if (folder)
+        if (folder) {
             ASSERT_TRUE(QDir().mkpath(datg));
+        }
         QPointer<frmGame> w = openGame();
         EXPECT_EQ(w->filGame->count(), 0);
         const QString name = w->lblDisplayTB->text(), note = w->rtbReadGame->toPlainText();
