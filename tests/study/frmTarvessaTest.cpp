@@ -326,6 +326,34 @@ TEST_F(MainWindow, ClosingAsksSavesTheOptionsAndReopeningRestoresThem)
     EXPECT_EQ(w->lblReview->text(), QStringLiteral("Kim 同学你好，这是你第6次开始学习。"));
 }
 
+// The session ends (or a termination signal comes) while the close question is on the screen:
+// the window unloads without waiting for the answer, keeps the options, and nothing is left over.
+TEST_F(MainWindow, TheSessionEndingUnderTheCloseQuestionSavesAndUnloads)
+{
+    gCourseDb.execute(QStringLiteral("INSERT INTO RecUser (UserName, LogOnNum) VALUES ('Kim', 4)"));
+    frmTarvessa *w = logOn(QStringLiteral("Kim"));
+    ASSERT_NE(w, nullptr);
+    choose(w->cmbReadTimes, w->cmbReadTimes->findText(QStringLiteral("7")));
+    QPointer<frmTarvessa> alive(w);
+    QPointer<QWidget> question;
+    bool asked = false;
+    QTimer::singleShot(0, [&] {
+        question = gCurrentForm.data();
+        asked = qobject_cast<MsgBoxWindow *>(question.data()) && question->isVisible();
+        w->UnloadWithoutAsking();
+    });
+    QTest::mouseClick(w->picWindowState[3], Qt::LeftButton);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(asked);
+    EXPECT_FALSE(question && question->isVisible());
+    EXPECT_FALSE(gContentDb.isOpen());
+    w->UnloadWithoutAsking(); // a second request does nothing
+    ASSERT_TRUE(mdlDataBase::OpenDatabases());
+    EXPECT_EQ(recUser(QStringLiteral("Kim")).value(5), QVariant(7));
+    if (alive)
+        alive->close();
+}
+
 // A child window still loaded when the program ends (hidden with its caption button) saves its
 // options as it unloads: the databases are still open then.
 TEST_F(MainWindow, ClosingKeepsTheOptionsOfChildWindowsStillLoaded)
