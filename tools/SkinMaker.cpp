@@ -39,19 +39,18 @@ constexpr int kTile = 64;
 constexpr int kCaptionHeight = 24;
 constexpr int kButton = 20;
 
-// A soft vertical gradient with a light top edge and a darker bottom edge; it repeats sideways.
+// A soft vertical gradient, light at both edges and darker below the middle; it repeats both ways.
 QImage captionTile(const Scheme &s)
 {
     QImage img(kTile, kCaptionHeight, QImage::Format_RGB32);
     QPainter p(&img);
+    // Windows tile this picture over their whole face as well as along the caption: the gradient
+    // ends where it begins, so rows of it meet without a seam.
     QLinearGradient g(0, 0, 0, kCaptionHeight);
     g.setColorAt(0, s.captionTop);
-    g.setColorAt(1, s.captionBottom);
+    g.setColorAt(0.55, s.captionBottom);
+    g.setColorAt(1, s.captionTop);
     p.fillRect(img.rect(), g);
-    p.setPen(s.captionTop.lighter(105));
-    p.drawLine(0, 0, kTile - 1, 0);
-    p.setPen(s.captionBottom.darker(115));
-    p.drawLine(0, kCaptionHeight - 1, kTile - 1, kCaptionHeight - 1);
     return img;
 }
 
