@@ -1,5 +1,6 @@
 // Start-up as the learner sees it, on a real X server (DISPLAY must name one, e.g. Xvfb :18):
-//   StartToFirstWindow/minimal   a Qt Widgets program that shows one window, from exec to mapped
+//   StartToFirstWindow/minimal   a Qt Widgets program that shows one window and links nothing but Qt
+//                                (build/bench/minimal_window), from exec to mapped
 //   StartToFirstWindow/minimal_chinese  the same with Chinese text in a line edit
 //   StartToFirstWindow/tarvessa  the program (a copy of the demo installation), to the log-on window
 // Each run starts the executable afresh and stops the clock when the X server maps its first
@@ -13,8 +14,8 @@
 //                                learner's last lesson prepared in its lesson player
 // Run: Xvfb :18 & DISPLAY=:18 build/bench/bench_startup
 // For a whole-process timer: bench_startup --until-shown PROGRAM [ARG...] starts the program and
-// exits when its first window is mapped (bench_startup --until-shown bench_startup --minimal-window
-// is the minimal program under the same measure).
+// exits when its first window is mapped (bench_startup --until-shown build/bench/minimal_window is
+// the minimal program under the same measure).
 #include "frame/clsMusic.h"
 #include "frame/mdlDataBase.h"
 #include "frame/mdlForms.h"
@@ -34,8 +35,6 @@
 #include <QDirIterator>
 #include <QElapsedTimer>
 #include <QFileInfo>
-#include <QLabel>
-#include <QLineEdit>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
@@ -49,10 +48,11 @@
 #include <memory>
 
 namespace {
-const char *kMinimalFlag = "--minimal-window";
-// The same minimal program with Chinese text in a line edit: it loads a Chinese face and its
-// fallbacks before its window is mapped, as every window of the program does.
-const char *kMinimalChineseFlag = "--minimal-chinese-window";
+// The minimal program (bench/minimal_window.cpp, linked with Qt Widgets alone) lies beside this one.
+QString minimalProgram()
+{
+    return QCoreApplication::applicationDirPath() + QStringLiteral("/minimal_window");
+}
 
 bool copyTree(const QString &from, const QString &to)
 {
@@ -124,7 +124,6 @@ private:
     bool m_ok = false;
 };
 
-QString g_self;
 std::unique_ptr<QTemporaryDir> g_installation;
 // The minimal program's median start-up of this run, in milliseconds (0 until it has run).
 double g_minimalMedianMs = 0;
@@ -150,8 +149,10 @@ void StartToFirstWindow(benchmark::State &state, Started which)
         state.SkipWithError("no X server: set DISPLAY (for example Xvfb :18 and DISPLAY=:18)");
         return;
     }
-    QString program = g_self;
-    QStringList args{QString::fromLatin1(which == Started::MinimalChinese ? kMinimalChineseFlag : kMinimalFlag)};
+    QString program = minimalProgram();
+    QStringList args;
+    if (which == Started::MinimalChinese)
+        args << QStringLiteral("--chinese");
     if (tarvessa) {
         if (!g_installation) {
             g_installation = std::make_unique<QTemporaryDir>();
@@ -351,30 +352,12 @@ int main(int argc, char **argv)
         process.waitForFinished(5000);
         return shown ? 0 : 1;
     }
-    if (argc > 1 && std::strcmp(argv[1], kMinimalFlag) == 0) {
-        QApplication app(argc, argv);
-        QLabel window(QStringLiteral("Tarvessa"));
-        window.resize(400, 300);
-        window.show();
-        return app.exec();
-    }
-    if (argc > 1 && std::strcmp(argv[1], kMinimalChineseFlag) == 0) {
-        QApplication app(argc, argv);
-        QWidget window;
-        window.setFont(QFont(QStringLiteral("Noto Serif CJK SC"), 9));
-        QLineEdit line(QStringLiteral("用户：Tarvessa"), &window);
-        line.setGeometry(20, 20, 300, 25);
-        window.resize(400, 300);
-        window.show();
-        return app.exec();
-    }
     if (qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     if (qEnvironmentVariableIsEmpty("TARVESSA_AUDIO_SINK"))
         qputenv("TARVESSA_AUDIO_SINK", "fake");
     QApplication app(argc, argv);
     Fonts::install();
-    g_self = QCoreApplication::applicationFilePath();
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
