@@ -44,15 +44,19 @@ qsizetype parseHexInto(QStringView hex, char *out)
     return count;
 }
 
+// Two upper-case digits a byte, written to dst (room for 2 * count units).
+void writeHex(const unsigned char *bytes, qsizetype count, char16_t *dst)
+{
+    for (qsizetype i = 0; i < count; ++i) {
+        dst[2 * i] = HexDigits::Upper[bytes[i] >> 4];
+        dst[2 * i + 1] = HexDigits::Upper[bytes[i] & 0x0F];
+    }
+}
+
 QString formatHex(const char *bytes, qsizetype count)
 {
     QString out(2 * count, Qt::Uninitialized);
-    auto *dst = reinterpret_cast<char16_t *>(out.data());
-    for (qsizetype i = 0; i < count; ++i) {
-        const auto b = static_cast<unsigned char>(bytes[i]);
-        dst[2 * i] = HexDigits::Upper[b >> 4];
-        dst[2 * i + 1] = HexDigits::Upper[b & 0x0F];
-    }
+    writeHex(reinterpret_cast<const unsigned char *>(bytes), count, reinterpret_cast<char16_t *>(out.data()));
     return out;
 }
 
@@ -102,11 +106,7 @@ void appendPiece(QString &out, int mode, const char *key, QStringView piece, boo
             --n;
     const qsizetype at = out.size();
     out.resize(at + 2 * n);
-    auto *dst = reinterpret_cast<char16_t *>(out.data()) + at;
-    for (int i = 0; i < n; ++i) {
-        dst[2 * i] = HexDigits::Upper[data[i] >> 4];
-        dst[2 * i + 1] = HexDigits::Upper[data[i] & 0x0F];
-    }
+    writeHex(data, n, reinterpret_cast<char16_t *>(out.data()) + at);
 }
 
 QString cipherChunk(int mode, const QString &key, const QString &hex, bool strip)

@@ -117,17 +117,16 @@ private:
             return;
         auto &units = m_units[r];
         units.fill(kUnread);
-        if (!Converters::valid(m_cd))
-            m_cd.reset(iconv_open(utf16Name(), "CP936"));
-        if (Converters::valid(m_cd))
+        iconv_t cd = converters().fromGbk.get();
+        if (Converters::valid(converters().fromGbk))
             for (int trail = 0; trail < 256; ++trail) {
                 char in[2] = { static_cast<char>(r + kFirstLead), static_cast<char>(trail) };
                 char16_t out[2];
                 char *src = in;
                 auto *dst = reinterpret_cast<char *>(out);
                 size_t srcLeft = 2, dstLeft = sizeof out;
-                iconv(m_cd.get(), nullptr, nullptr, nullptr, nullptr);
-                const size_t result = iconv(m_cd.get(), &src, &srcLeft, &dst, &dstLeft);
+                iconv(cd, nullptr, nullptr, nullptr, nullptr);
+                const size_t result = iconv(cd, &src, &srcLeft, &dst, &dstLeft);
                 if (result != size_t(-1) && srcLeft == 0 && dstLeft == sizeof out - 2)
                     units[trail] = out[0];
                 else if (result == size_t(-1) && errno == EILSEQ && srcLeft == 2)
@@ -137,7 +136,6 @@ private:
     }
 
     std::mutex m_lock;
-    Iconv m_cd { reinterpret_cast<iconv_t>(-1) };
     std::array<std::atomic<bool>, kLeads> m_ready {};
     std::array<std::array<char16_t, 256>, kLeads> m_units {};
 };
@@ -195,7 +193,6 @@ QByteArray fromUnicode(QStringView text)
     out.truncate(dst - out.data());
     return out;
 }
-
 
 QString toUnicode(QByteArrayView bytes)
 {
