@@ -1,21 +1,22 @@
 // Start-up as the learner sees it, on a real X server (DISPLAY must name one, e.g. Xvfb :18):
 //   StartToFirstWindow/minimal   a Qt Widgets program that shows one window and links nothing but Qt
-//                                (build/bench/minimal_window), from exec to mapped
+//                                (build/bench/minimal_window)
 //   StartToFirstWindow/minimal_chinese  the same with Chinese text in a line edit
 //   StartToFirstWindow/tarvessa  the program (a copy of the demo installation), to the log-on window
-// Each run starts the executable afresh and stops the clock when the X server maps its first
-// top-level window; the program is then killed. Counters for scripts (--benchmark_format=json):
-// median_ms on each; ratio = a median / the minimal program's median of this run, and on tarvessa
-// ratio_chinese = its median / the Chinese minimal program's median.
+// Each run starts the executable afresh and stops the clock when its first top-level window is on
+// the screen with its face drawn (the X server reports the first damage of the mapped window); the
+// program is then killed. Counters for scripts (--benchmark_format=json): median_ms (to the first
+// drawn frame) and mapped_median_ms (to the map) on each; ratio and mapped_ratio = those medians /
+// the minimal program's of this run, and on tarvessa ratio_chinese against the Chinese minimal one.
 // TARVESSA_STARTUP_PROGRAM may name another build's tarvessa executable to start in the copy of the
 // demo installation (to compare two builds under the same load).
 //   LogOnToMainWindow            in this process, on a copy of the demo installation: from the press
 //                                of the log-on button to the main window shown (exposed) with the
 //                                learner's last lesson prepared in its lesson player
 // Run: Xvfb :18 & DISPLAY=:18 build/bench/bench_startup
-// For a whole-process timer: bench_startup --until-shown PROGRAM [ARG...] starts the program and
-// exits when its first window is mapped (bench_startup --until-shown build/bench/minimal_window is
-// the minimal program under the same measure).
+// For a whole-process timer: build/bench/until_shown [--mapped] PROGRAM [ARG...] starts a program
+// and exits as soon as its first window is drawn (or mapped).
+#include "WindowWatcher.h"
 #include "frame/clsMusic.h"
 #include "frame/mdlDataBase.h"
 #include "frame/mdlForms.h"
@@ -38,12 +39,10 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
-#include <xcb/xcb.h>
 
 #include <algorithm>
 #include <vector>
 #include <cstdlib>
-#include <poll.h>
 #include <cstring>
 #include <memory>
 
@@ -72,63 +71,14 @@ bool copyTree(const QString &from, const QString &to)
     return true;
 }
 
-// Watches the X server for the first mapped top-level window of normal size.
-class MapWatcher {
-public:
-    MapWatcher()
-    {
-        m_conn = xcb_connect(nullptr, nullptr);
-        if (xcb_connection_has_error(m_conn))
-            return;
-        m_root = xcb_setup_roots_iterator(xcb_get_setup(m_conn)).data->root;
-        const uint32_t mask = XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY;
-        xcb_change_window_attributes(m_conn, m_root, XCB_CW_EVENT_MASK, &mask);
-        xcb_flush(m_conn);
-        m_ok = true;
-    }
-    ~MapWatcher()
-    {
-        if (m_conn)
-            xcb_disconnect(m_conn);
-    }
-    bool ok() const { return m_ok; }
-    void drain()
-    {
-        while (xcb_generic_event_t *e = xcb_poll_for_event(m_conn))
-            free(e);
-    }
-    // Waits (at most timeoutMs) for a top-level window to be mapped.
-    bool waitForMap(int timeoutMs)
-    {
-        QElapsedTimer t;
-        t.start();
-        while (t.elapsed() < timeoutMs) {
-            xcb_generic_event_t *e = xcb_poll_for_event(m_conn);
-            if (!e) {
-                pollfd fd{xcb_get_file_descriptor(m_conn), POLLIN, 0};
-                poll(&fd, 1, 50);
-                continue;
-            }
-            const bool mapped = (e->response_type & ~0x80) == XCB_MAP_NOTIFY
-                && !reinterpret_cast<xcb_map_notify_event_t *>(e)->override_redirect;
-            free(e);
-            if (mapped)
-                return true;
-        }
-        return false;
-    }
-
-private:
-    xcb_connection_t *m_conn = nullptr;
-    xcb_window_t m_root = 0;
-    bool m_ok = false;
-};
-
 std::unique_ptr<QTemporaryDir> g_installation;
-// The minimal program's median start-up of this run, in milliseconds (0 until it has run).
-double g_minimalMedianMs = 0;
-// The same for the minimal program with Chinese text.
-double g_minimalChineseMedianMs = 0;
+// The minimal programs' medians of this run, in milliseconds (0 until they have run).
+struct Reference {
+    double mapped = 0;
+    double painted = 0;
+};
+Reference g_minimal;
+Reference g_minimalChinese;
 
 double medianOf(std::vector<double> values)
 {
@@ -139,14 +89,19 @@ double medianOf(std::vector<double> values)
     return values.size() % 2 ? values[mid] : (values[mid - 1] + values[mid]) / 2;
 }
 
+double msBetween(WindowWatcher::Clock::time_point from, WindowWatcher::Clock::time_point to)
+{
+    return std::chrono::duration<double, std::milli>(to - from).count();
+}
+
 enum class Started { Minimal, MinimalChinese, Tarvessa };
 
 void StartToFirstWindow(benchmark::State &state, Started which)
 {
     const bool tarvessa = which == Started::Tarvessa;
-    static MapWatcher watcher;
+    static WindowWatcher watcher;
     if (!watcher.ok()) {
-        state.SkipWithError("no X server: set DISPLAY (for example Xvfb :18 and DISPLAY=:18)");
+        state.SkipWithError("no X server with the DAMAGE extension: set DISPLAY (for example Xvfb :18 and DISPLAY=:18)");
         return;
     }
     QString program = minimalProgram();
@@ -173,37 +128,39 @@ void StartToFirstWindow(benchmark::State &state, Started which)
         }
         args.clear();
     }
-    std::vector<double> times;
+    std::vector<double> mapped, painted;
     for (auto _ : state) {
-        watcher.drain();
+        watcher.reset();
         QProcess process;
         process.setProgram(program);
         process.setArguments(args);
         process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        QElapsedTimer t;
-        t.start();
+        const WindowWatcher::Clock::time_point started = WindowWatcher::Clock::now();
         process.start();
-        const bool shown = watcher.waitForMap(20000);
-        const double seconds = t.nsecsElapsed() / 1e9;
+        const std::optional<WindowWatcher::Shown> shown = watcher.waitForShown(20000);
         process.kill();
         process.waitForFinished(5000);
         if (!shown) {
             state.SkipWithError("no window was shown");
             return;
         }
-        state.SetIterationTime(seconds);
-        times.push_back(seconds * 1000);
+        state.SetIterationTime(msBetween(started, shown->painted) / 1000);
+        mapped.push_back(msBetween(started, shown->mapped));
+        painted.push_back(msBetween(started, shown->painted));
     }
-    const double median = medianOf(times);
-    state.counters["median_ms"] = median;
+    const Reference own { medianOf(mapped), medianOf(painted) };
+    state.counters["median_ms"] = own.painted;
+    state.counters["mapped_median_ms"] = own.mapped;
     if (which == Started::Minimal)
-        g_minimalMedianMs = median;
-    else if (g_minimalMedianMs > 0)
-        state.counters["ratio"] = median / g_minimalMedianMs;
+        g_minimal = own;
+    else if (g_minimal.painted > 0) {
+        state.counters["ratio"] = own.painted / g_minimal.painted;
+        state.counters["mapped_ratio"] = own.mapped / g_minimal.mapped;
+    }
     if (which == Started::MinimalChinese)
-        g_minimalChineseMedianMs = median;
-    else if (tarvessa && g_minimalChineseMedianMs > 0)
-        state.counters["ratio_chinese"] = median / g_minimalChineseMedianMs;
+        g_minimalChinese = own;
+    else if (tarvessa && g_minimalChinese.painted > 0)
+        state.counters["ratio_chinese"] = own.painted / g_minimalChinese.painted;
 }
 }
 
@@ -334,24 +291,6 @@ BENCHMARK_CAPTURE(StartToFirstWindow, tarvessa, Started::Tarvessa)
 
 int main(int argc, char **argv)
 {
-    // --until-shown PROGRAM [ARG...]: starts the program, ends it as soon as the X server maps its
-    // first window and exits, so that a whole-process timer can compare two programs' start-up.
-    if (argc > 2 && std::strcmp(argv[1], "--until-shown") == 0) {
-        MapWatcher watcher;
-        if (!watcher.ok())
-            return 2;
-        QProcess process;
-        process.setProgram(QString::fromLocal8Bit(argv[2]));
-        QStringList args;
-        for (int i = 3; i < argc; ++i)
-            args << QString::fromLocal8Bit(argv[i]);
-        process.setArguments(args);
-        process.start();
-        const bool shown = watcher.waitForMap(20000);
-        process.kill();
-        process.waitForFinished(5000);
-        return shown ? 0 : 1;
-    }
     if (qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     if (qEnvironmentVariableIsEmpty("TARVESSA_AUDIO_SINK"))

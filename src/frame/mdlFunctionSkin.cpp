@@ -4,13 +4,66 @@
 #include "platform/Controls.h"
 #include "platform/PictureBox.h"
 
+#include <QDateTime>
 #include <QEvent>
 #include <QFileInfo>
 #include <QImageReader>
 #include <QLabel>
 #include <QPainter>
 
+#include <algorithm>
+#include <future>
+#include <vector>
+
 namespace {
+// The skin files every window reads: the background and caption tiles, the caption buttons.
+const char *const kSkinFiles[] = { "Beauty.res", "Caption.res", "Window0.res", "Window1.res", "Window2.res",
+    "Window3.res" };
+
+// A skin file read ahead, with what it was when it was read.
+struct PreparedSkinFile {
+    QString path;
+    QDateTime modified;
+    qint64 size = 0;
+    QImage image;
+};
+
+std::future<std::vector<PreparedSkinFile>> &preparation()
+{
+    static std::future<std::vector<PreparedSkinFile>> f;
+    return f;
+}
+
+std::vector<PreparedSkinFile> &prepared()
+{
+    static std::vector<PreparedSkinFile> files;
+    return files;
+}
+
+QImage readSkinImage(const QString &path)
+{
+    // The content decides the format: the files carry the extension .res whatever they hold.
+    QImageReader reader(path);
+    reader.setDecideFormatFromContent(true);
+    return reader.read();
+}
+
+// The picture read ahead for a file, taken once, and only while the file is as it was then.
+std::optional<QImage> takePrepared(const QString &path, const QFileInfo &info)
+{
+    if (preparation().valid())
+        prepared() = preparation().get();
+    std::vector<PreparedSkinFile> &files = prepared();
+    const auto it = std::find_if(files.begin(), files.end(), [&](const PreparedSkinFile &f) { return f.path == path; });
+    if (it == files.end())
+        return std::nullopt;
+    PreparedSkinFile file = std::move(*it);
+    files.erase(it);
+    if (file.modified != info.lastModified() || file.size != info.size())
+        return std::nullopt;
+    return file.image;
+}
+
 // The picture of a skin file, or nothing when the file is missing, empty or not a picture.
 std::optional<QPixmap> loadSkinFile(const QString &name)
 {
@@ -18,10 +71,8 @@ std::optional<QPixmap> loadSkinFile(const QString &name)
     const QFileInfo info(path);
     if (!info.isFile() || info.size() == 0)
         return std::nullopt;
-    // The content decides the format: the files carry the extension .res whatever they hold.
-    QImageReader reader(path);
-    reader.setDecideFormatFromContent(true);
-    const QImage image = reader.read();
+    const std::optional<QImage> ahead = takePrepared(path, info);
+    const QImage image = ahead ? *ahead : readSkinImage(path);
     if (image.isNull())
         return std::nullopt;
     return QPixmap::fromImage(image);
@@ -73,6 +124,24 @@ bool setPictureOf(QWidget *holder, const QPixmap &picture)
         return true;
     }
     return false;
+}
+
+void PrepareSkinFiles()
+{
+    if (preparation().valid())
+        return;
+    QStringList paths;
+    for (const char *name : kSkinFiles)
+        paths << AppPath::file(QLatin1String(name));
+    preparation() = std::async(std::launch::async, [paths] {
+        std::vector<PreparedSkinFile> files;
+        for (const QString &path : paths) {
+            const QFileInfo info(path);
+            if (info.isFile() && info.size() > 0)
+                files.push_back({ path, info.lastModified(), info.size(), readSkinImage(path) });
+        }
+        return files;
+    });
 }
 
 void ApplySkin(QWidget *frm)

@@ -14,6 +14,10 @@ namespace mdlFunction {
 // Loads the skin pictures of the program folder into the window's picture holders. A missing file,
 // or one that is no picture, leaves the holder's picture as it was; missing holders are skipped.
 void ApplySkin(QWidget *frm);
+// Starts reading the skin files of the program folder on a worker thread, so that the first window
+// to apply the skin finds them decoded. A file changed since it was read is read again then.
+// Call once the application object exists; calling it again does nothing.
+void PrepareSkinFiles();
 
 // Paints the caption tile over the window face (mode 1: its top row only; any other mode: the whole
 // face) and the background tile over every picture box with autoRedraw on, except picLsvBg. A window

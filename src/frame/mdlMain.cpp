@@ -1,4 +1,5 @@
 #include "frame/mdlMain.h"
+#include "frame/mdlFunctionSkin.h"
 
 #include "frame/mdlActiveForm.h"
 #include "frame/mdlDataBase.h"
@@ -69,8 +70,10 @@ bool Main()
     }
     instance->setHandler(&mdlActiveForm::AnswerActivation);
     runningInstance() = std::move(instance);
-    // The key derivations of the three files run while the rest of start-up goes on.
+    // The key derivations of the three files and the decoding of the skin pictures run while the
+    // rest of start-up goes on.
     mdlDataBase::BeginOpenDatabases();
+    mdlFunction::PrepareSkinFiles();
     Fonts::install();
 
     gVersionText = VersionText(TARVESSA_VERSION_MAJOR, TARVESSA_VERSION_MINOR, TARVESSA_VERSION_PATCH);

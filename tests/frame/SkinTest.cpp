@@ -92,3 +92,24 @@ TEST(Skins, TileSkinPicturesPaintsFaceAndPanels)
         EXPECT_EQ(pixel(w.picWindowState[2]->picture()), QColor(Qt::cyan));
     }
 }
+
+// The skin read ahead at start-up serves the first window; a file changed since then is read anew,
+// and the pictures read ahead are taken once.
+TEST(Skins, PicturesReadAheadServeTheFirstWindowUnlessTheFileChanged)
+{
+    TempProgramFolder folder;
+    writeSkin(folder);
+    mdlFunction::PrepareSkinFiles();
+    // Replaced after it was read ahead: another size and colour.
+    folder.picture("Caption.res", Qt::darkRed, QSize(24, 12));
+    SkinTestWindow first;
+    mdlFunction::ApplySkin(first.form.get());
+    EXPECT_EQ(pixel(first.picWindowState[0]->picture()), QColor(Qt::green));
+    EXPECT_EQ(pixel(first.imgCaption->picture()), QColor(Qt::darkRed));
+    EXPECT_EQ(first.imgCaption->picture().size(), QSize(24, 12));
+    // A later window reads the files as they are now.
+    folder.picture("Window0.res", Qt::darkCyan, QSize(16, 16));
+    SkinTestWindow second;
+    mdlFunction::ApplySkin(second.form.get());
+    EXPECT_EQ(pixel(second.picWindowState[0]->picture()), QColor(Qt::darkCyan));
+}
