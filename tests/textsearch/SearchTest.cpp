@@ -14,6 +14,7 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTextEdit>
 #include <QTreeWidget>
@@ -267,6 +268,10 @@ TEST(frmSearch, PrintedResultsInThePdf)
         "我喜欢它。", "like 喜欢", "◆ Book1 Lesson1 - 2", "I like it", "我喜欢它" };
     qsizetype at = lines.indexOf(expected.first());
     ASSERT_GE(at, 0) << lines.join('|').toStdString();
-    EXPECT_TRUE(lines.at(at - 1).contains("[ " + InstallationSettings::value("Print", "SiteText") + " ]"));
+    // The title may wrap where the page is too narrow for it at its size.
+    const auto withoutSpaces = [](QString text) { return text.remove(QRegularExpression(QStringLiteral("\\s"))); };
+    EXPECT_TRUE(withoutSpaces(lines.mid(0, at).join(QString()))
+                    .contains(withoutSpaces("英语句子检索结果[" + InstallationSettings::value("Print", "SiteText") + "]")))
+        << lines.join('|').toStdString();
     EXPECT_EQ(lines.mid(at, expected.size()), expected);
 }
