@@ -5,7 +5,7 @@
 //   StartToFirstWindow/tarvessa  the program (a copy of the demo installation), to the log-on window
 // Each run starts the executable afresh and stops the clock when its first top-level window is on
 // the screen with its face drawn (the X server reports the first damage of the mapped window); the
-// program is then killed. Counters for scripts (--benchmark_format=json): median_ms (to the first
+// program is then ended with SIGTERM, as a desktop ends it. Counters for scripts (--benchmark_format=json): median_ms (to the first
 // drawn frame) and mapped_median_ms (to the map) on each; ratio and mapped_ratio = those medians /
 // the minimal program's of this run, and on tarvessa ratio_chinese against the Chinese minimal one.
 // TARVESSA_STARTUP_PROGRAM may name another build's tarvessa executable to start in the copy of the
@@ -135,11 +135,22 @@ void StartToFirstWindow(benchmark::State &state, Started which)
         process.setProgram(program);
         process.setArguments(args);
         process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        if (tarvessa) {
+            // The program's registry of the run stays in the copy, not in the user's own.
+            QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+            environment.insert(QStringLiteral("XDG_CONFIG_HOME"), g_installation->path() + QStringLiteral("/config"));
+            process.setProcessEnvironment(environment);
+        }
         const WindowWatcher::Clock::time_point started = WindowWatcher::Clock::now();
         process.start();
         const std::optional<WindowWatcher::Shown> shown = watcher.waitForShown(20000);
-        process.kill();
-        process.waitForFinished(5000);
+        // Ended as the learner's close does, so that the next start finds no stale lock of a
+        // killed copy to clear away.
+        process.terminate();
+        if (!process.waitForFinished(5000)) {
+            process.kill();
+            process.waitForFinished(5000);
+        }
         if (!shown) {
             state.SkipWithError("no window was shown");
             return;

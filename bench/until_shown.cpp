@@ -1,5 +1,5 @@
 // Starts a program and exits as soon as its first top-level window is drawn on the X server named
-// by DISPLAY (with --mapped: as soon as it is mapped), killing the program. A whole-process timer
+// by DISPLAY (with --mapped: as soon as it is mapped), and ends the program. A whole-process timer
 // around it times a program's start-up as the learner sees it; it links nothing but xcb, so it adds
 // little of its own to the figure.
 //   until_shown [--mapped] [--print] PROGRAM [ARG...]
@@ -12,6 +12,7 @@
 #include <cstring>
 #include <spawn.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 extern char **environ;
 
@@ -44,8 +45,18 @@ int main(int argc, char **argv)
     }
     const std::optional<WindowWatcher::Shown> shown
         = mappedOnly ? watcher.waitForMapped(20000) : watcher.waitForShown(20000);
-    kill(child, SIGKILL);
-    waitpid(child, nullptr, 0);
+    // Ended as a desktop ends it (killed only when it does not end within 5 s), so that the next
+    // start finds no stale lock of a killed copy to clear away.
+    kill(child, SIGTERM);
+    const WindowWatcher::Clock::time_point giveUp = WindowWatcher::Clock::now() + std::chrono::seconds(5);
+    while (waitpid(child, nullptr, WNOHANG) == 0) {
+        if (WindowWatcher::Clock::now() > giveUp) {
+            kill(child, SIGKILL);
+            waitpid(child, nullptr, 0);
+            break;
+        }
+        usleep(2000);
+    }
     if (shown && print) {
         const auto ms = [&](WindowWatcher::Clock::time_point t) {
             return std::chrono::duration<double, std::milli>(t - started).count();
