@@ -1,7 +1,8 @@
 // Watches an X server for the first top-level window a started program shows: the moment the
 // server maps it, and the moment the program first draws into it (the learner sees its face).
 // Qt's windows have no background of their own on X, so nothing is drawn into a new window
-// before the program paints it: its first damage is its first painted frame.
+// before the program paints it: its first damage is its first painted frame. Meant for an X server
+// without a window manager (the benchmark's own Xvfb): a manager's frame would be watched instead.
 #pragma once
 
 #include <xcb/damage.h>
