@@ -3,13 +3,15 @@
 #include <QCryptographicHash>
 #include <QDeadlineTimer>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QLocalServer>
 #include <QLocalSocket>
-#include <QLockFile>
 #include <QStandardPaths>
 #include <QThread>
 
+#include <fcntl.h>
+#include <sys/file.h>
 #include <unistd.h>
 
 namespace {
@@ -25,7 +27,11 @@ SingleInstance::SingleInstance(const QString &programFolder, QObject *parent)
 {
 }
 
-SingleInstance::~SingleInstance() = default;
+SingleInstance::~SingleInstance()
+{
+    if (m_lockFd >= 0)
+        ::close(m_lockFd);
+}
 
 QString SingleInstance::pathStem(const QString &programFolder)
 {
@@ -49,12 +55,17 @@ bool SingleInstance::claim()
         return true;
     const QString stem = pathStem(m_folder);
     QDir().mkpath(QFileInfo(stem).absolutePath());
-    auto lock = std::make_unique<QLockFile>(stem + QStringLiteral(".lock"));
-    // Only a dead owner makes the lock stale, never its age: a copy may run for days.
-    lock->setStaleLockTime(0);
-    if (!lock->tryLock(0))
+    // The lock file is never removed: a copy that removed it could leave the next copy holding the
+    // lock of a name nobody else finds.
+    const QByteArray lockPath = QFile::encodeName(stem + QStringLiteral(".lock"));
+    const int fd = ::open(lockPath.constData(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
+    if (fd < 0)
         return false;
-    m_lock = std::move(lock);
+    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        ::close(fd);
+        return false;
+    }
+    m_lockFd = fd;
 
     // The lock is ours, so a socket file left there belongs to a copy that died.
     const QString path = socketPath(m_folder);
@@ -68,7 +79,7 @@ bool SingleInstance::claim()
 
 bool SingleInstance::isClaimed() const
 {
-    return m_lock && m_lock->isLocked();
+    return m_lockFd >= 0;
 }
 
 void SingleInstance::setHandler(Handler handler)

@@ -7,11 +7,12 @@
 #include <optional>
 
 class QLocalServer;
-class QLockFile;
 
-// One running copy of the program per program folder. The first copy holds a lock file and listens
-// on a local socket, both named for the folder; a later copy finds the lock taken and sends the
-// running copy one line, to which the running copy answers with one line.
+// One running copy of the program per program folder. The first copy holds a lock on a file and
+// listens on a local socket, both named for the folder; a later copy finds the lock taken and sends
+// the running copy one line, to which the running copy answers with one line. The lock is the
+// kernel's (flock): it is dropped the moment its copy ends, however it ends, and taking it writes
+// nothing to the disk.
 class SingleInstance : public QObject {
     Q_OBJECT
 public:
@@ -38,7 +39,7 @@ private:
     void answer();
 
     QString m_folder;
-    std::unique_ptr<QLockFile> m_lock;
+    int m_lockFd = -1;
     QLocalServer *m_server = nullptr;
     Handler m_handler;
 };

@@ -13,6 +13,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QProcess>
 #include <QSignalSpy>
@@ -20,6 +21,10 @@
 #include <QWidget>
 #include <gtest/gtest.h>
 #include <unistd.h>
+
+#include <atomic>
+#include <optional>
+#include <thread>
 
 namespace {
 
@@ -190,6 +195,35 @@ TEST_F(ProgramFolder, SecondCopyEndsAtOnceWithoutOpeningADatabase)
     // A copy in another program folder is a first copy of its own.
     QTemporaryDir other;
     EXPECT_FALSE(SingleInstance::send(other.path(), "ping", 200).has_value());
+}
+
+// A copy that was killed leaves its lock file behind, but not its claim: the next copy is the first.
+TEST_F(ProgramFolder, ACopyThatWasKilledLeavesNoClaim)
+{
+    QProcess *first = start();
+    ASSERT_TRUE(answers());
+    SingleInstance whileItRuns(folder);
+    EXPECT_FALSE(whileItRuns.claim());
+    first->kill();
+    ASSERT_TRUE(first->waitForFinished(10000));
+    EXPECT_TRUE(QFileInfo::exists(SingleInstance::pathStem(folder) + QStringLiteral(".lock")));
+
+    SingleInstance next(folder);
+    ASSERT_TRUE(next.claim());
+    next.setHandler([](const QByteArray &request) { return request; });
+    // Held by this copy now: another claim fails, and the next copy's request is answered here.
+    EXPECT_FALSE(SingleInstance(folder).claim());
+    std::optional<QByteArray> answer;
+    std::atomic<bool> asked { false };
+    std::thread asking([&] {
+        answer = SingleInstance::send(folder, "ping", 5000);
+        asked = true;
+    });
+    const QDeadlineTimer deadline(10000);
+    while (!asked && !deadline.hasExpired())
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    asking.join();
+    EXPECT_EQ(answer, QByteArray("ping"));
 }
 
 TEST_F(ProgramFolder, FirstCopyShowsTheWindowRecordedLast)
