@@ -4,6 +4,7 @@
 #include "frame/mdlScreenXY.h"
 #include "frame/mdlTopWindows.h"
 #include "frame/mdlTransparentForm.h"
+#include "platform/Controls.h"
 #include "platform/Fonts.h"
 #include "platform/Twips.h"
 #include "platform/WindowHandle.h"
@@ -118,13 +119,7 @@ void frmDialog::StartFade()
 
 void frmDialog::watchAnchorWindow(QWidget *window)
 {
-    if (window == m_anchorWindow)
-        return;
-    if (m_anchorWindow)
-        m_anchorWindow->removeEventFilter(this);
-    m_anchorWindow = window;
-    if (window)
-        window->installEventFilter(this);
+    Controls::moveEventFilter(this, m_anchorWindow, window);
 }
 
 void frmDialog::layOut(const QString &text)

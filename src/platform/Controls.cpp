@@ -318,4 +318,16 @@ bool setBackColour(QWidget *control, VbColour value)
     return writeColour(control, rolesOf(kind).second, kBackProperty, value);
 }
 
+bool moveEventFilter(QObject *filter, QPointer<QWidget> &watched, QWidget *next)
+{
+    if (watched == next)
+        return false;
+    if (watched)
+        watched->removeEventFilter(filter);
+    watched = next;
+    if (next)
+        next->installEventFilter(filter);
+    return true;
+}
+
 }

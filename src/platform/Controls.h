@@ -1,6 +1,7 @@
 #pragma once
 #include <QColor>
 #include <QList>
+#include <QPointer>
 #include <QString>
 #include <QWidget>
 #include <optional>
@@ -87,5 +88,9 @@ VbColour foreColour(const QWidget *control);
 bool setForeColour(QWidget *control, VbColour value);
 VbColour backColour(const QWidget *control);
 bool setBackColour(QWidget *control, VbColour value);
+
+// Moves an event filter from the widget it watches to another one (nullptr: to none). False when it
+// watches that widget already.
+bool moveEventFilter(QObject *filter, QPointer<QWidget> &watched, QWidget *next);
 
 }

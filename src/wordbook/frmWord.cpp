@@ -3,6 +3,7 @@
 #include "frame/mdlForms.h"
 #include "frame/mdlFunctionSkin.h"
 #include "frame/mdlFunctionSound.h"
+#include "platform/Controls.h"
 #include "platform/EffectPlayer.h"
 #include "platform/lvButtons_H.h"
 #include "wordbook/WordRecording.h"
@@ -269,14 +270,8 @@ bool frmWord::event(QEvent *event)
 
 void frmWord::watchHost(QWidget *host)
 {
-    if (m_host == host)
-        return;
-    if (m_host)
-        m_host->removeEventFilter(this);
-    m_host = host;
-    m_anchored = true;
-    if (host)
-        host->installEventFilter(this);
+    if (Controls::moveEventFilter(this, m_host, host))
+        m_anchored = true;
 }
 
 void frmWord::hostResized(const QSize &oldSize)
