@@ -34,9 +34,9 @@ public:
         m_damageEvent = damage->first_event + XCB_DAMAGE_NOTIFY;
         free(xcb_damage_query_version_reply(
             m_conn, xcb_damage_query_version(m_conn, XCB_DAMAGE_MAJOR_VERSION, XCB_DAMAGE_MINOR_VERSION), nullptr));
-        m_root = xcb_setup_roots_iterator(xcb_get_setup(m_conn)).data->root;
+        const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(m_conn)).data->root;
         const uint32_t mask = XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY;
-        xcb_change_window_attributes(m_conn, m_root, XCB_CW_EVENT_MASK, &mask);
+        xcb_change_window_attributes(m_conn, root, XCB_CW_EVENT_MASK, &mask);
         xcb_flush(m_conn);
         m_ok = true;
     }
@@ -46,6 +46,11 @@ public:
             xcb_disconnect(m_conn);
     }
     WindowWatcher(const WindowWatcher &) = delete;
+    // Milliseconds from one moment to a later one.
+    static double msBetween(Clock::time_point from, Clock::time_point to)
+    {
+        return std::chrono::duration<double, std::milli>(to - from).count();
+    }
     WindowWatcher &operator=(const WindowWatcher &) = delete;
 
     bool ok() const { return m_ok; }
@@ -119,7 +124,6 @@ private:
     }
 
     xcb_connection_t *m_conn = nullptr;
-    xcb_window_t m_root = 0;
     uint8_t m_damageEvent = 0;
     std::set<xcb_window_t> m_created;
     std::set<xcb_damage_damage_t> m_damages;

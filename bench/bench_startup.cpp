@@ -5,9 +5,10 @@
 //   StartToFirstWindow/tarvessa  the program (a copy of the demo installation), to the log-on window
 // Each run starts the executable afresh and stops the clock when its first top-level window is on
 // the screen with its face drawn (the X server reports the first damage of the mapped window); the
-// program is then ended with SIGTERM, as a desktop ends it. Counters for scripts (--benchmark_format=json): median_ms (to the first
-// drawn frame) and mapped_median_ms (to the map) on each; ratio and mapped_ratio = those medians /
-// the minimal program's of this run, and on tarvessa ratio_chinese against the Chinese minimal one.
+// program is then ended with SIGTERM, as a desktop ends it. Counters for scripts
+// (--benchmark_format=json): median_ms (to the first drawn frame) and mapped_median_ms (to the map)
+// on each; ratio and mapped_ratio = those medians / the minimal program's of this run, and on
+// tarvessa ratio_chinese against the Chinese minimal one.
 // TARVESSA_STARTUP_PROGRAM may name another build's tarvessa executable to start in the copy of the
 // demo installation (to compare two builds under the same load).
 //   LogOnToMainWindow            in this process, on a copy of the demo installation: from the press
@@ -43,7 +44,6 @@
 #include <algorithm>
 #include <vector>
 #include <cstdlib>
-#include <cstring>
 #include <memory>
 
 namespace {
@@ -87,11 +87,6 @@ double medianOf(std::vector<double> values)
     std::sort(values.begin(), values.end());
     const std::size_t mid = values.size() / 2;
     return values.size() % 2 ? values[mid] : (values[mid - 1] + values[mid]) / 2;
-}
-
-double msBetween(WindowWatcher::Clock::time_point from, WindowWatcher::Clock::time_point to)
-{
-    return std::chrono::duration<double, std::milli>(to - from).count();
 }
 
 enum class Started { Minimal, MinimalChinese, Tarvessa };
@@ -155,9 +150,9 @@ void StartToFirstWindow(benchmark::State &state, Started which)
             state.SkipWithError("no window was shown");
             return;
         }
-        state.SetIterationTime(msBetween(started, shown->painted) / 1000);
-        mapped.push_back(msBetween(started, shown->mapped));
-        painted.push_back(msBetween(started, shown->painted));
+        state.SetIterationTime(WindowWatcher::msBetween(started, shown->painted) / 1000);
+        mapped.push_back(WindowWatcher::msBetween(started, shown->mapped));
+        painted.push_back(WindowWatcher::msBetween(started, shown->painted));
     }
     const Reference own { medianOf(mapped), medianOf(painted) };
     state.counters["median_ms"] = own.painted;

@@ -58,10 +58,8 @@ int main(int argc, char **argv)
         usleep(2000);
     }
     if (shown && print) {
-        const auto ms = [&](WindowWatcher::Clock::time_point t) {
-            return std::chrono::duration<double, std::milli>(t - started).count();
-        };
-        std::printf("mapped %.1f ms, drawn %.1f ms\n", ms(shown->mapped), ms(shown->painted));
+        std::printf("mapped %.1f ms, drawn %.1f ms\n", WindowWatcher::msBetween(started, shown->mapped),
+            WindowWatcher::msBetween(started, shown->painted));
     }
     return shown ? 0 : 1;
 }

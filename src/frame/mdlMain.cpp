@@ -1,10 +1,10 @@
 #include "frame/mdlMain.h"
-#include "frame/mdlFunctionSkin.h"
 
 #include "frame/mdlActiveForm.h"
 #include "frame/mdlDataBase.h"
 #include "frame/mdlForms.h"
 #include "frame/mdlFunction.h"
+#include "frame/mdlFunctionSkin.h"
 #include "platform/AppPath.h"
 #include "platform/Fonts.h"
 #include "platform/SingleInstance.h"
