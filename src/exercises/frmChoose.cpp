@@ -446,7 +446,6 @@ void frmChoose::cmdLesson_Click()
     const ChoosePool::LessonList list = ChoosePool::NormaliseLessonList(txtLesson->text());
     txtLesson->setText(list.text);
     morsRecContent.clear();
-    m_question.reset();
 
     const ChoosePool::Range range
         = chkText[0]->isChecked() ? ChoosePool::Range::Book : ChoosePool::Range::ThisLesson;
@@ -534,6 +533,8 @@ void frmChoose::cmdStart_Click()
         ShowPrompt(kNoNextPair, 1);
         return;
     }
+    for (lvButtons_H *b : { cmdRepeat, cmdStop })
+        b->setEnabled(true);
     mlngRight = m_question->rightPosition;
     const bool enToCn = chkTo[0]->isChecked();
     for (int i = 0; i < 4; ++i) {
@@ -552,8 +553,8 @@ void frmChoose::cmdStart_Click()
     lblQuestion->setVisible(chkDisplay->isChecked());
     ShowPrompt(kLookFirst, 0);
 
-    const ChoosePool::Row &asked = morsRecContent[m_question->questionRow - 1];
-    const QString file = LessonAudioPath(asked.bookId, asked.lessonId);
+    m_asked = morsRecContent[m_question->questionRow - 1];
+    const QString file = LessonAudioPath(m_asked.bookId, m_asked.lessonId);
     if (!mclsPlayer)
         mclsPlayer = std::make_unique<clsMusic>();
     // The lesson file stays open from one question to the next of the same lesson.
@@ -664,9 +665,8 @@ void frmChoose::ReadContent()
     if (!m_question || !mclsPlayer)
         return;
     ShowPrompt(kReading, 0);
-    const int row = m_question->questionRow;
-    txtStart->setText(QString::number(ChoosePool::LeadingNumber(decoded(row, &ChoosePool::Row::startNum))));
-    txtEnd->setText(QString::number(ChoosePool::LeadingNumber(decoded(row, &ChoosePool::Row::endNum))));
+    txtStart->setText(QString::number(ChoosePool::LeadingNumber(mdlEncrypt::DecodeField(m_asked.startNum))));
+    txtEnd->setText(QString::number(ChoosePool::LeadingNumber(mdlEncrypt::DecodeField(m_asked.endNum))));
     if (!mclsPlayer->HasAudio()) {
         lblReadTimes->setText(QStringLiteral("0"));
         ShowPrompt(kNoAudio, 1);

@@ -102,6 +102,9 @@ private:
 
     QVector<ChoosePool::Row> morsRecContent;
     std::optional<QuestionDraw::Question> m_question;
+    // The sentence read aloud for the question on show, kept with it: a pool built meanwhile does
+    // not change what the question reads.
+    ChoosePool::Row m_asked;
     QuestionDraw m_draw;
     int mlngRight = 0;
     std::unique_ptr<clsMusic> mclsPlayer;

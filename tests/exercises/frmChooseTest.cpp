@@ -267,3 +267,49 @@ TEST(frmChoose, QuestionLabelInTheCaptionTakesTheLearnersColourAndLeavesTheTitle
     EXPECT_GE(w->lblCaption->geometry().right(), textLeft - 20);
     EXPECT_LT(w->lblCaption->geometry().right(), w->lblBNext->x());
 }
+
+// A pool on which next-sentence questions cannot be built, then current-sentence mode again: the
+// question that stands can be read again and stopped like any other.
+TEST(frmChoose, AfterANextModeFailureTheNextQuestionCanBeRepeatedAndStopped)
+{
+    ChooseFixture f;
+    for (int lesson = 1; lesson <= 4; ++lesson)
+        f.keepSentences(1, lesson, 1);
+    QPointer<frmChoose> w = f.open();
+    w->txtLesson->setText(QStringLiteral("1,2,3,4"));
+    QTest::mouseClick(w->lblText[0], Qt::LeftButton);
+    ASSERT_EQ(w->lblSum->text(), "共 4 句");
+    QTest::mouseClick(w->lblNext[1], Qt::LeftButton);
+    QTest::mouseClick(w->cmdStart, Qt::LeftButton);
+    ASSERT_FALSE(w->question());
+    QTest::mouseClick(w->lblNext[0], Qt::LeftButton);
+    QTest::mouseClick(w->cmdStart, Qt::LeftButton);
+    ASSERT_TRUE(w->question());
+    EXPECT_TRUE(w->cmdAnswer->isEnabled());
+    EXPECT_TRUE(w->cmdRepeat->isEnabled());
+    EXPECT_TRUE(w->cmdStop->isEnabled());
+}
+
+// Rebuilding the pool starts no question and leaves the one on show as it was: it reads its own
+// sentence again, and it can still be answered and is counted.
+TEST(frmChoose, TheQuestionOnShowCanStillBeAnsweredAfterThePoolIsRebuilt)
+{
+    ChooseFixture f;
+    QPointer<frmChoose> w = f.open();
+    ASSERT_TRUE(w->question());
+    const int right = w->rightPosition();
+    const QString shown = w->lblAnswer[right]->text();
+    const ChoosePool::Row asked = w->pool()[w->question()->questionRow - 1];
+    w->txtLesson->setText(QStringLiteral("2"));
+    QTest::mouseClick(w->lblText[0], Qt::LeftButton); // another pool: the book's lesson 2
+    ASSERT_TRUE(w->cmdStart->isEnabled());
+    ASSERT_EQ(w->pool().first().lessonId, 2);
+    ASSERT_EQ(w->lblAnswer[right]->text(), shown);
+    QTest::mouseClick(w->cmdRepeat, Qt::LeftButton);
+    EXPECT_EQ(w->txtStart->text(), QString::number(ChoosePool::LeadingNumber(mdlEncrypt::DecodeField(asked.startNum))));
+    EXPECT_EQ(w->txtEnd->text(), QString::number(ChoosePool::LeadingNumber(mdlEncrypt::DecodeField(asked.endNum))));
+    QTest::mouseClick(w->lblAnswer[right], Qt::LeftButton);
+    EXPECT_EQ(w->lblNum[0]->text(), "1");
+    EXPECT_EQ(w->lblNum[1]->text(), "1");
+    EXPECT_TRUE(w->imgAnswer[8 + right]->isVisible());
+}
