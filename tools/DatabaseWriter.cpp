@@ -26,14 +26,14 @@ const QStringList ContentSchema = {
 
 const QStringList LearnerSchema = {
     QStringLiteral("CREATE TABLE RecUser ("
-                   "UserName TEXT COLLATE NOCASE, UserPass TEXT, LastDate TEXT, chkStudyPlan INTEGER, "
+                   "UserName TEXT COLLATE NOCASE, UserPass TEXT, LastDate DATETIME, chkStudyPlan INTEGER, "
                    "BookID INTEGER, LessonID INTEGER, LogOnNum INTEGER DEFAULT 0, "
                    "ChineseChk INTEGER, EnglishChk INTEGER, ChkText INTEGER, ChkTo INTEGER, "
                    "ChkDisplay INTEGER, CmbSecond INTEGER, chkNext INTEGER, "
                    "cmbReadTimes INTEGER DEFAULT 3, chkErrRead INTEGER DEFAULT 1, chkType INTEGER DEFAULT 1)"),
     QStringLiteral("CREATE INDEX RecUserName ON RecUser (UserName)"),
     QStringLiteral("CREATE TABLE RecStudy (UserName TEXT COLLATE NOCASE, BookNameCn TEXT, BookID INTEGER, "
-                   "LessonNameEn TEXT, LessonID INTEGER, ReviewDate TEXT, ReviewNum INTEGER DEFAULT 0)"),
+                   "LessonNameEn TEXT, LessonID INTEGER, ReviewDate DATETIME, ReviewNum INTEGER DEFAULT 0)"),
     QStringLiteral("CREATE INDEX RecStudyName ON RecStudy (UserName)"),
     QStringLiteral("CREATE TABLE RecOption (UserName TEXT COLLATE NOCASE, Items TEXT COLLATE NOCASE, Value TEXT)"),
     QStringLiteral("CREATE INDEX RecOptionItem ON RecOption (UserName, Items)"),

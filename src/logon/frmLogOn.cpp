@@ -223,6 +223,9 @@ void frmLogOn::buildControls()
     cmbUserName = new QComboBox(picBack);
     cmbUserName->setObjectName(QStringLiteral("cmbUserName"));
     cmbUserName->setEditable(true);
+    // A typed name stays as typed: completing it to a known name that begins the same way would log
+    // a new learner on as someone else.
+    cmbUserName->setCompleter(nullptr);
     cmbUserName->setInsertPolicy(QComboBox::NoInsert);
     cmbUserName->setToolTip(kUserNameTip);
     cmbUserName->setGeometry(boxLeft, 19, boxWidth, 25);

@@ -668,3 +668,36 @@ TEST_F(LogOnRecords, ImportThroughTheWindowAndLogOn)
     EXPECT_EQ(gUserName, QStringLiteral("Li'Lei"));
     EXPECT_NE(mdlForms::loaded(QStringLiteral("frmTarvessa")), nullptr);
 }
+
+// The installed learner database: an export writes its date-time columns (LastDate, ReviewDate)
+// as dates between "#", a midnight date as the date alone.
+TEST_F(LogOnRecords, ExportWritesTheInstalledDateColumnsAsDates)
+{
+    addLearner(QStringLiteral("Tom"), QString(), day(3), 1);
+    gCourseDb.execute(QStringLiteral("INSERT INTO RecStudy VALUES ('Tom', '第一册', 1, 'Lesson', 1, ?, 0)"),
+        { QDateTime(QDate(2026, 2, 5), QTime(0, 0)) });
+    const QString target = file(QStringLiteral("Tom.mem"));
+    ASSERT_EQ(LearningRecordFile::Export(gCourseDb, QStringLiteral("Tom"), target),
+        LearningRecordFile::ExportResult::Done);
+    const QStringList lines = RecordFixture::plainLines(target);
+    ASSERT_EQ(lines.size(), 4);
+    EXPECT_TRUE(lines[2].startsWith(QStringLiteral("('Tom','',#2026-02-03 09:00:00#,1,"))) << qPrintable(lines[2]);
+    EXPECT_TRUE(lines[3].contains(QStringLiteral(",#2026-02-05#,"))) << qPrintable(lines[3]);
+}
+
+
+// A new name that begins like a known learner's name stays the typed name: the hint "新用户" shows
+// and logging on creates the new account, not a log-on of the other learner.
+TEST_F(LogOnWindow, ANewNameThatBeginsLikeAKnownNameStaysNew)
+{
+    addLearner(QStringLiteral("Annabel"), QString(), day(1), 0);
+    frmLogOn *w = open();
+    ASSERT_NE(w, nullptr);
+    typeName(QStringLiteral("Ann"));
+    EXPECT_EQ(nameBox()->currentText(), QStringLiteral("Ann"));
+    EXPECT_TRUE(child("lblNewUser")->isVisible());
+    EXPECT_TRUE(passBox()->isVisible());
+    click("cmdLogOn");
+    EXPECT_EQ(gUserName, QStringLiteral("Ann"));
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM RecUser")), 2);
+}
