@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cmath>
 #include <mutex>
 
 namespace {
@@ -117,6 +118,13 @@ GstElement *MediaPipeline::makeAudioFilter(bool converting)
         chain.push_back(gst_element_factory_make("audioconvert", nullptr));
     GstElement *tempo = gst_element_factory_make("scaletempo", nullptr);
     chain.push_back(tempo);
+    if (tempo) {
+        GstPadPtr tempoSink(gst_element_get_static_pad(tempo, "sink"));
+        gst_pad_add_probe(tempoSink.get(),
+            GstPadProbeType(GST_PAD_PROBE_TYPE_BUFFER | GST_PAD_PROBE_TYPE_EVENT_DOWNSTREAM
+                | GST_PAD_PROBE_TYPE_EVENT_FLUSH),
+            &MediaPipeline::drainTempoAtEnd, this, nullptr);
+    }
     if (converting)
         chain.push_back(gst_element_factory_make("audioconvert", nullptr));
     GstElement *panorama = gst_element_factory_make("audiopanorama", nullptr);
@@ -474,6 +482,57 @@ GstPadProbeReturn MediaPipeline::clipAtStop(GstPad *pad, GstPadProbeInfo *info, 
     gst_buffer_resize(buffer, 0, gssize(keep * frameBytes));
     GST_BUFFER_DURATION(buffer) = frames ? length * keep / frames : 0;
     GST_PAD_PROBE_INFO_DATA(info) = buffer;
+    return GST_PAD_PROBE_OK;
+}
+
+// At a changed rate the tempo change holds its last window of sound back until more sound comes,
+// so the end of the file itself would never be heard: silence fed in before the end of the stream
+// pushes it out, and the clip at the end of the file drops the silence again.
+GstPadProbeReturn MediaPipeline::drainTempoAtEnd(GstPad *pad, GstPadProbeInfo *info, gpointer data)
+{
+    auto *self = static_cast<MediaPipeline *>(data);
+    if (GST_PAD_PROBE_INFO_TYPE(info) & GST_PAD_PROBE_TYPE_BUFFER) {
+        GstBuffer *buffer = GST_PAD_PROBE_INFO_BUFFER(info);
+        if (buffer && GST_BUFFER_PTS_IS_VALID(buffer) && GST_BUFFER_DURATION_IS_VALID(buffer))
+            self->m_tempoInputEndNs = qint64(GST_BUFFER_PTS(buffer) + GST_BUFFER_DURATION(buffer));
+        return GST_PAD_PROBE_OK;
+    }
+    GstEvent *event = GST_PAD_PROBE_INFO_EVENT(info);
+    if (!event)
+        return GST_PAD_PROBE_OK;
+    if (GST_EVENT_TYPE(event) == GST_EVENT_FLUSH_STOP)
+        self->m_tempoInputEndNs = -1;
+    if (GST_EVENT_TYPE(event) != GST_EVENT_EOS)
+        return GST_PAD_PROBE_OK;
+    const qint64 endNs = self->m_tempoInputEndNs.exchange(-1);
+    GstEventPtr segmentEvent(gst_pad_get_sticky_event(pad, GST_EVENT_SEGMENT, 0));
+    const GstSegment *segment = nullptr;
+    if (segmentEvent)
+        gst_event_parse_segment(segmentEvent.get(), &segment);
+    GstCapsPtr caps(gst_pad_get_current_caps(pad));
+    GstAudioInfo audio;
+    if (endNs < 0 || !segment || segment->format != GST_FORMAT_TIME || segment->rate == 1.0 || !caps
+        || !gst_audio_info_from_caps(&audio, caps.get()) || GST_AUDIO_INFO_BPF(&audio) == 0
+        || GST_AUDIO_INFO_RATE(&audio) <= 0)
+        return GST_PAD_PROBE_OK;
+    const guint64 endStream = gst_segment_to_stream_time(segment, GST_FORMAT_TIME, GstClockTime(endNs));
+    if (!GST_CLOCK_TIME_IS_VALID(endStream))
+        return GST_PAD_PROBE_OK;
+    qint64 clip = self->m_clipStopNs.load();
+    while ((clip < 0 || clip > qint64(endStream))
+        && !self->m_clipStopNs.compare_exchange_weak(clip, qint64(endStream))) {
+    }
+    // More than the tempo change keeps back, at the rate the sound comes in.
+    const gsize frames = gsize(double(GST_AUDIO_INFO_RATE(&audio)) * double(kTempoHoldBack) / GST_SECOND
+        * std::max(1.0, std::abs(segment->rate)));
+    const gsize bytes = frames * gsize(GST_AUDIO_INFO_BPF(&audio));
+    GstBuffer *silence = gst_buffer_new_allocate(nullptr, bytes, nullptr);
+    if (!silence)
+        return GST_PAD_PROBE_OK;
+    gst_buffer_memset(silence, 0, 0, bytes); // silence in every sample format the tempo change takes
+    GST_BUFFER_PTS(silence) = GstClockTime(endNs);
+    GST_BUFFER_DURATION(silence) = gst_util_uint64_scale(frames, GST_SECOND, guint64(GST_AUDIO_INFO_RATE(&audio)));
+    gst_pad_chain(pad, silence);
     return GST_PAD_PROBE_OK;
 }
 

@@ -85,6 +85,7 @@ private:
     struct FrameStore;
 
     static GstPadProbeReturn clipAtStop(GstPad *pad, GstPadProbeInfo *info, gpointer self);
+    static GstPadProbeReturn drainTempoAtEnd(GstPad *pad, GstPadProbeInfo *info, gpointer self);
     static GstBusSyncReply onBusMessage(GstBus *bus, GstMessage *message, gpointer self);
     void handleMessage(GstMessageType type, quint64 generation);
     bool sendSeek(qint64 positionNs);
@@ -115,6 +116,8 @@ private:
     std::atomic<quint64> m_generation { 0 };
     // Stream time (ns) where the sound is cut after the tempo change; -1 for none.
     std::atomic<qint64> m_clipStopNs { -1 };
+    // End of the last sound that went into the tempo change (its own time); -1 after a flush.
+    std::atomic<qint64> m_tempoInputEndNs { -1 };
     bool m_hasAudio = false;
     bool m_hasVideo = false;
     int m_width = 0;
