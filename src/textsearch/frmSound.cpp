@@ -161,6 +161,7 @@ void frmSound::buildControls()
     lsvContent->setSelectionBehavior(QAbstractItemView::SelectRows);
     lsvContent->setTextElideMode(Qt::ElideRight);
     connect(lsvContent, &QTreeWidget::itemClicked, this, [this] { lsvContent_ItemClick(); });
+    lsvContent->installEventFilter(this); // a row chosen with the keys counts as clicked
     picLsvBg = new PictureBox(picSound);
     picLsvBg->setObjectName(QStringLiteral("picLsvBg"));
     picLsvBg->hide();
@@ -398,6 +399,7 @@ void frmSound::lsvContent_ItemClick()
     cmdReal[1]->setEnabled(!m_wholeText);
     ShowPrompt(IdlePrompt);
     const int row = currentRow();
+    m_itemRow = row;
     if (row >= 0 && row < int(m_sentences.size())) {
         const LessonText::Sentence &s = m_sentences[size_t(row)];
         lsvContent->scrollToItem(lsvContent->currentItem());
@@ -746,6 +748,8 @@ void frmSound::rtbEnglish_SelChange()
 
 bool frmSound::eventFilter(QObject *watched, QEvent *event)
 {
+    if (watched == lsvContent && event->type() == QEvent::KeyRelease && currentRow() != m_itemRow)
+        lsvContent_ItemClick();
     if (watched == txtStart && event->type() == QEvent::FocusIn)
         QMetaObject::invokeMethod(txtStart, &QLineEdit::selectAll, Qt::QueuedConnection);
     if (event->type() == QEvent::MouseButtonRelease) {

@@ -65,7 +65,7 @@ TEST(frmSound, OneSentenceReadTheChosenTimesStoppingAtItsEndMark)
     EXPECT_EQ(w->txtStart->text(), "6");
     EXPECT_EQ(w->txtEnd->text(), "12");
     EXPECT_EQ(w->sldSound->maximum(), 6);
-    EXPECT_EQ(w->rtbEnglish->toPlainText(), w->sentences()[1].english);
+    EXPECT_EQ(w->rtbEnglish->toPlainText().toStdString(), w->sentences()[1].english.toStdString());
     EXPECT_TRUE(w->rtbChinese->toPlainText().startsWith(w->sentences()[1].chinese + "\n"));
 
     w->cmbReadTimes->setCurrentText("3");
@@ -82,6 +82,24 @@ TEST(frmSound, OneSentenceReadTheChosenTimesStoppingAtItsEndMark)
     EXPECT_EQ(w->sldSound->value(), w->sldSound->maximum());
     EXPECT_FALSE(w->imgSound[0]->isVisible());
     EXPECT_TRUE(w->imgSound[1]->isVisible());
+}
+
+TEST(frmSound, RowChosenWithTheKeyboardBecomesTheCurrentSentence)
+{
+    SoundFixture f;
+    f.shortLesson(1, 1, 6);
+    QPointer<frmSound> w = f.open();
+    w->chkAutoRead->setChecked(false);
+    ASSERT_GE(w->lsvContent->topLevelItemCount(), 3);
+    ASSERT_EQ(w->currentRow(), 0);
+    // The arrow key selects the second row: its marks and texts are the current sentence, the one
+    // "读这句" reads.
+    w->lsvContent->setFocus();
+    QTest::keyClick(w->lsvContent, Qt::Key_Down);
+    ASSERT_EQ(w->currentRow(), 1);
+    EXPECT_EQ(w->txtStart->text().toStdString(), w->sentences()[1].start.toStdString());
+    EXPECT_EQ(w->txtEnd->text().toStdString(), w->sentences()[1].end.toStdString());
+    EXPECT_EQ(w->rtbEnglish->toPlainText().toStdString(), w->sentences()[1].english.toStdString());
 }
 
 TEST(frmSound, WholeTextReadSentenceBySentenceToTheEnd)
