@@ -12,6 +12,7 @@
 #include "frame/mdlIniFile.h"
 #include "frame/mdlMain.h"
 #include "platform/AppPath.h"
+#include "platform/EventHook.h"
 #include "platform/PictureBox.h"
 #include "platform/Twips.h"
 
@@ -118,6 +119,16 @@ ChildWindowFrame::ChildWindowFrame(const QString &formName, const Features &feat
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(mdlMain::AppTitle);
     buildFrame();
+    // The window's keys work whichever of its controls has the focus: a text box keeps the keys it
+    // is given, so a key released in one of the window's controls is looked at once, on its way
+    // there. (One released on the window itself comes to keyReleaseEvent.)
+    EventHook::install(qApp, this, [this](QObject *watched, QEvent *event) {
+        if (event->type() != QEvent::KeyRelease)
+            return false;
+        auto *control = qobject_cast<QWidget *>(watched);
+        return control && control != this && control == focusWidget() && control->window() == this
+            && keyUp(static_cast<const QKeyEvent *>(event));
+    });
 }
 
 ChildWindowFrame::~ChildWindowFrame() = default;
@@ -422,15 +433,28 @@ void ChildWindowFrame::resizeEvent(QResizeEvent *event)
     TileSkinStep(TilesAtCaptionResize() ? 1 : 0);
 }
 
-void ChildWindowFrame::keyReleaseEvent(QKeyEvent *event)
+void ChildWindowFrame::changeEvent(QEvent *event)
+{
+    QWidget::changeEvent(event);
+    // Maximising a window that already covers the screen changes no size.
+    if (event->type() == QEvent::WindowStateChange)
+        mdlDragObject::TrackDraggable(this);
+}
+
+bool ChildWindowFrame::keyUp(const QKeyEvent *event)
 {
     const Qt::KeyboardModifiers mods
         = event->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier);
     if (event->key() == Qt::Key_F4 && mods == Qt::AltModifier) {
         Unload();
-        return;
+        return true;
     }
-    if (!Form_KeyUp(event->key(), mods))
+    return Form_KeyUp(event->key(), mods);
+}
+
+void ChildWindowFrame::keyReleaseEvent(QKeyEvent *event)
+{
+    if (!keyUp(event))
         QWidget::keyReleaseEvent(event);
 }
 

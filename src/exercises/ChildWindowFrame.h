@@ -121,11 +121,14 @@ protected:
 
     void resizeEvent(QResizeEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
+    void changeEvent(QEvent *event) override;
     void keyReleaseEvent(QKeyEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    // Alt+F4 or the window's own keys; true when the key was used.
+    bool keyUp(const QKeyEvent *event);
     void buildFrame();
     void picState_Resize();
     void layOutFrame();

@@ -12,7 +12,7 @@
 #include "frame/mdlMain.h"
 #include "platform/lvButtons_H.h"
 #include "study/DictationCheck.h"
-#include "study/EventHook.h"
+#include "platform/EventHook.h"
 #include "study/ReadingCycle.h"
 #include "study/ThreeStateBox.h"
 #include "wordbook/DictionaryDock.h"

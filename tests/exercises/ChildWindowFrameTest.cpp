@@ -13,6 +13,8 @@
 #include <QPointer>
 #include <QTest>
 #include <QTimer>
+#include <QLineEdit>
+#include <QScreen>
 #include <gtest/gtest.h>
 
 namespace {
@@ -219,4 +221,35 @@ TEST(ChildWindowFrame, WhileTheProgramEndsTheMainWindowStaysHidden)
     mdlForms::unload(QStringLiteral("frmTestChild"));
     EXPECT_TRUE(child.isNull());
     EXPECT_FALSE(f.main.isVisible());
+}
+
+TEST(ChildWindowFrame, AltF4ReleasedInATextBoxOfTheWindowUnloadsIt)
+{
+    // The key is released while the window is active, whichever of its controls has the focus.
+    FrameFixture f;
+    QPointer<frmTestChild> child = f.open();
+    auto *box = new QLineEdit(child->client());
+    box->show();
+    box->setFocus();
+    QTest::keyClick(box, Qt::Key_F4, Qt::AltModifier);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(child.isNull());
+    EXPECT_EQ(gCurrentForm.data(), &f.main);
+}
+
+TEST(ChildWindowFrame, AMaximisedWindowCannotBeDraggedEvenWhenItsSizeStaysTheSame)
+{
+    // Maximising a window that already covers the screen changes its state, not its size.
+    FrameFixture f;
+    frmTestChild *child = f.open();
+    child->setGeometry(child->screen()->availableGeometry());
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(gWindowDraggable);
+    child->picWindowState_Click(2);
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(child->isMaximized());
+    EXPECT_FALSE(gWindowDraggable);
+    child->picWindowState_Click(1);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(gWindowDraggable);
 }
