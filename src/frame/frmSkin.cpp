@@ -11,6 +11,7 @@
 #include "frame/PlainFrame.h"
 #include "platform/AppPath.h"
 #include "platform/Controls.h"
+#include "platform/EventHook.h"
 #include "platform/FileListBox.h"
 #include "platform/PictureBox.h"
 #include "platform/lvButtons_H.h"
@@ -176,6 +177,8 @@ void frmSkin::buildControls()
 
     connect(lstSkin, &QListWidget::itemClicked, this, [this] { lstSkin_Click(); });
     connect(filPicture, &QListWidget::itemClicked, this, [this] { filPicture_Click(); });
+    EventHook::onRowChosenWithKeys(lstSkin, [this] { lstSkin_Click(); });
+    EventHook::onRowChosenWithKeys(filPicture, [this] { filPicture_Click(); });
     connect(cmdCaption, &lvButtons_H::Click, this, &frmSkin::cmdCaption_Click);
     connect(cmdMegbox, &lvButtons_H::Click, this, &frmSkin::cmdMegbox_Click);
     connect(cmdDefault, &lvButtons_H::Click, this, &frmSkin::cmdDefault_Click);

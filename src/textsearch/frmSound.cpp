@@ -8,6 +8,7 @@
 #include "frame/mdlGlyphs.h"
 #include "frame/mdlMain.h"
 #include "frame/mdlPrintRTB.h"
+#include "platform/EventHook.h"
 #include "platform/InstallationSettings.h"
 #include "platform/MediaPipeline.h"
 #include "platform/PictureBox.h"
@@ -161,7 +162,7 @@ void frmSound::buildControls()
     lsvContent->setSelectionBehavior(QAbstractItemView::SelectRows);
     lsvContent->setTextElideMode(Qt::ElideRight);
     connect(lsvContent, &QTreeWidget::itemClicked, this, [this] { lsvContent_ItemClick(); });
-    lsvContent->installEventFilter(this); // a row chosen with the keys counts as clicked
+    EventHook::onRowChosenWithKeys(lsvContent, [this] { lsvContent_ItemClick(); });
     picLsvBg = new PictureBox(picSound);
     picLsvBg->setObjectName(QStringLiteral("picLsvBg"));
     picLsvBg->hide();
@@ -399,7 +400,6 @@ void frmSound::lsvContent_ItemClick()
     cmdReal[1]->setEnabled(!m_wholeText);
     ShowPrompt(IdlePrompt);
     const int row = currentRow();
-    m_itemRow = row;
     if (row >= 0 && row < int(m_sentences.size())) {
         const LessonText::Sentence &s = m_sentences[size_t(row)];
         lsvContent->scrollToItem(lsvContent->currentItem());
@@ -748,8 +748,6 @@ void frmSound::rtbEnglish_SelChange()
 
 bool frmSound::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == lsvContent && event->type() == QEvent::KeyRelease && currentRow() != m_itemRow)
-        lsvContent_ItemClick();
     if (watched == txtStart && event->type() == QEvent::FocusIn)
         QMetaObject::invokeMethod(txtStart, &QLineEdit::selectAll, Qt::QueuedConnection);
     if (event->type() == QEvent::MouseButtonRelease) {

@@ -129,8 +129,6 @@ private:
     MainWindowLesson m_lesson;
     QString m_videoFile;
     bool m_wholeText = false;
-    // The row the last row click worked on.
-    int m_itemRow = -1;
     bool m_compare = false;
     bool m_formLoaded = false;
     bool m_hasRecording = false;

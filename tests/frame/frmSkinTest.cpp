@@ -213,3 +213,44 @@ TEST(SkinChooser, MissingSkinFolder)
     QTest::mouseClick(w.cmdOK, Qt::LeftButton);
     EXPECT_FALSE(w.isVisible());
 }
+
+// A skin or a background picture chosen with the arrow keys is put on as a clicked one is: the
+// list's click comes with every change of its chosen item, by mouse or by keyboard.
+TEST(SkinChooser, ArrowKeysChooseSkinsAndPicturesAsClicksDo)
+{
+    TestInstallation inst;
+    ASSERT_TRUE(inst.isValid());
+    frmSkin w;
+    w.show();
+    struct Case {
+        QListWidget *list;
+        QString (*copied)(const TestInstallation &, const QString &chosen);
+        const char *target;
+    };
+    const Case cases[] = {
+        { w.lstSkin,
+            [](const TestInstallation &i, const QString &chosen) {
+                return i.file(QStringLiteral("Skin/") + chosen + QStringLiteral("/Window0.res"));
+            },
+            "Window0.res" },
+        { w.filPicture,
+            [](const TestInstallation &i, const QString &chosen) {
+                return i.file(QStringLiteral("Skin/") + chosen);
+            },
+            "Beauty.res" },
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.target);
+        ASSERT_GE(c.list->count(), 2);
+        clickItem(c.list, c.list->item(0)->text());
+        ASSERT_TRUE(bytes(inst.file(c.target)) == bytes(c.copied(inst, c.list->item(0)->text())));
+        c.list->setFocus();
+        QTest::keyClick(c.list, Qt::Key_Down);
+        ASSERT_EQ(c.list->currentRow(), 1);
+        const QString chosen = c.list->item(1)->text();
+        ASSERT_FALSE(bytes(c.copied(inst, c.list->item(0)->text())) == bytes(c.copied(inst, chosen)));
+        EXPECT_TRUE(bytes(inst.file(c.target)) == bytes(c.copied(inst, chosen)))
+            << c.target << " does not hold what " << chosen.toStdString() << " brings";
+    }
+    w.close();
+}
