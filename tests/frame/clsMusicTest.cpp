@@ -452,3 +452,48 @@ TEST(clsMusic, VolumeAndBalanceSetTheLevelOfEachChannel)
         EXPECT_NEAR(player.pipeline().meter().peak(1) / full, c.right, 0.01);
     }
 }
+
+// A lesson file is enciphered whatever its enciphered first bytes happen to look like: one whose
+// enciphered header begins as an MPEG frame would (FF Ex, about one file in two thousand) still
+// plays deciphered, to the length of the recording.
+TEST(clsMusic, PlaysAnEncipheredFileWhoseEncipheredHeaderLooksLikeMpeg)
+{
+    MediaFiles files(1.2);
+    ASSERT_TRUE(files.isValid());
+    QFile source(files.wave());
+    ASSERT_TRUE(source.open(QIODevice::ReadOnly));
+    const QString headerHex = mdlEncrypt::BytesToHex(source.read(208));
+    // A key text of the installation under which the enciphered header starts with FF Ex.
+    const QString common = QString::fromLatin1(CipherInstallation::kCommon);
+    QString keyText;
+    for (int i = 0; i < 200000 && keyText.isEmpty(); ++i) {
+        const QString candidate = QStringLiteral("%1").arg(i, 32, 16, QLatin1Char('0')).toUpper();
+        const QByteArray head = mdlEncrypt::HexToBytes(
+            mdlEncrypt::CipherHexNoPad(1, mdlEncrypt::CipherHex(1, common, candidate), headerHex.left(16)));
+        if (head.size() == 8 && quint8(head[0]) == 0xFF && (quint8(head[1]) & 0xE0) == 0xE0)
+            keyText = candidate;
+    }
+    ASSERT_FALSE(keyText.isEmpty());
+    CipherInstallation installation(QByteArray("[Cipher]\nCommon=") + CipherInstallation::kCommon
+        + "\nKey0=" + keyText.toLatin1() + "\nKey1=" + CipherInstallation::kKey1 + "\n");
+    mdlEncrypt::ForgetCipherKeys();
+    const QString lesson = installation.file("lesson.snd");
+    ASSERT_TRUE(encipherCopy(files.wave(), lesson, 0));
+    {
+        QFile stored(lesson);
+        ASSERT_TRUE(stored.open(QIODevice::ReadOnly));
+        const QByteArray head = stored.read(2);
+        ASSERT_EQ(quint8(head[0]), 0xFF);
+    }
+
+    clsMusic plain;
+    plain.setFileName(files.wave());
+    clsMusic player;
+    player.setFileName(lesson);
+    EXPECT_TRUE(player.HasAudio());
+    EXPECT_NEAR(player.Duration(), plain.Duration(), 0.001);
+    player.Play();
+    EXPECT_TRUE(waitForEnd(player));
+    EXPECT_NEAR(playedUntil(player), plain.Duration(), 0.03);
+    mdlEncrypt::ForgetCipherKeys();
+}
