@@ -664,8 +664,10 @@ void frmTarvessa::Form_Load()
     picState->show();
     Form_Resize();
 
+    // Not shown yet: the dictionary comes up in the bottom-right corner, as the English box's
+    // mouse-up brings it back.
     if (m_dictionary) {
-        m_dictionary->move(width() - m_dictionary->width() - px(100), height() - m_dictionary->height() - px(100));
+        m_dictionary->move(width() - m_dictionary->width(), height() - m_dictionary->height());
         m_dictionary->show();
     }
 
@@ -992,8 +994,8 @@ void frmTarvessa::minimiseWindow()
 void frmTarvessa::sysTarvessa_MouseUp()
 {
     QWidget *current = gCurrentForm ? gCurrentForm.data() : this;
-    if (current->isMinimized())
-        current->showNormal();
+    if (current->isMinimized()) // back as it was before, maximised or not
+        current->setWindowState(current->windowState() & ~Qt::WindowMinimized);
     current->show();
     current->raise();
     current->activateWindow();

@@ -264,6 +264,7 @@ bool frmTarvessa::Form_KeyUp(int keyCode, int shift)
             emit button->Click();
         return true;
     };
+    // The box's click handling runs with the change of its value.
     const auto cycle = [](QCheckBox *box) {
         const int value = ThreeStateBox::value(box);
         ThreeStateBox::setValue(box, value == 2 ? 0 : value + 1);
@@ -273,12 +274,10 @@ bool frmTarvessa::Form_KeyUp(int keyCode, int shift)
     case 66: return run(cmdReadStop);
     case 67:
         cycle(chkChinese);
-        chkChinese_Click();
         return true;
     case 68: return run(cmdConverse);
     case 69:
         cycle(chkEnglish);
-        chkEnglish_Click();
         return true;
     case 70: return run(cmdSearch);
     case 73: return run(cmdRict);

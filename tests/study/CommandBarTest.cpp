@@ -16,6 +16,7 @@
 #include "study/frmTarvessa.h"
 #include "study/MainWindowFixture.h"
 #include "support/TestInstallation.h"
+#include "wordbook/frmWord.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -400,4 +401,51 @@ TEST_F(CommandBar, RightButtonOpensTheColourMenuWhereOffered)
     EXPECT_TRUE(rightClick(w->lblPosition));
     for (QWidget *control : std::initializer_list<QWidget *>{w->cmdNewWord, w->cmdSkin, w->cmdRict, w->cmdVolume})
         EXPECT_FALSE(rightClick(control)) << control->objectName().toStdString();
+}
+
+
+// Alt+C, F11, Alt+E and F10 set the new value of their check box and run its click handling once:
+// one "Check" sound per key, as a click on the box gives.
+TEST_F(CommandBar, CheckBoxKeysRunTheBoxClickHandlingOnce)
+{
+    chooseFirstLesson();
+    click(w->cmdStart);
+    const struct {
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+    } keys[] = {{Qt::Key_C, Qt::AltModifier}, {Qt::Key_F11, Qt::NoModifier},
+                {Qt::Key_E, Qt::AltModifier}, {Qt::Key_F10, Qt::NoModifier}};
+    for (const auto &k : keys) {
+        const int before = mdlFunction::UiSoundDevice().started();
+        QTest::keyClick(w->rtbInput, k.key, k.modifiers);
+        EXPECT_EQ(mdlFunction::UiSoundDevice().started() - before, 1) << "key " << k.key;
+        EXPECT_EQ(lastEffect(), QStringLiteral("Check"));
+    }
+}
+
+// At load the dictionary is placed as the English box's mouse-up places a hidden dictionary: in
+// the bottom-right corner of the main window, flush with both edges.
+TEST_F(CommandBar, DictionaryStartsFlushInTheBottomRightCorner)
+{
+    mdlForms::registerForm(QStringLiteral("frmWord"), [] { return new frmWord; });
+    gUserName.clear(); // closing without a learner asks nothing
+    mdlForms::unload(QStringLiteral("frmTarvessa"));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_TRUE(mdlDataBase::OpenDatabases());
+    gUserName = QStringLiteral("Anna");
+    w = qobject_cast<frmTarvessa *>(mdlForms::form(QStringLiteral("frmTarvessa")));
+    ASSERT_NE(w, nullptr);
+    gCurrentForm = w;
+    w->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(w));
+    QWidget *dictionary = mdlForms::loaded(QStringLiteral("frmWord"));
+    ASSERT_NE(dictionary, nullptr);
+    ASSERT_EQ(dictionary->parentWidget(), w);
+    EXPECT_TRUE(dictionary->isVisible());
+    EXPECT_EQ(dictionary->geometry().bottomRight(), w->rect().bottomRight());
+
+    // The English box's own mouse-up puts a hidden dictionary there.
+    dictionary->hide();
+    QTest::mouseClick(w->txtEnglish->viewport(), Qt::LeftButton, {}, QPoint(5, 5));
+    EXPECT_EQ(dictionary->geometry().bottomRight(), w->rect().bottomRight());
 }

@@ -594,6 +594,27 @@ TEST_F(MainWindow, TrayIconBringsBackTheCurrentWindow)
     gCurrentForm = w;
 }
 
+TEST_F(MainWindow, TrayIconBringsBackAMinimisedWindowInTheStateItHadBefore)
+{
+    frmTarvessa *w = logOn(QStringLiteral("TrayMax"));
+    ASSERT_NE(w, nullptr);
+    // The video window's hide button minimises it; a maximised one comes back maximised.
+    QWidget child;
+    child.setObjectName(QStringLiteral("frmGame"));
+    child.showMaximized();
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(child.isMaximized());
+    child.showMinimized();
+    QCoreApplication::processEvents();
+    gCurrentForm = &child;
+    w->hide();
+    emit w->sysTarvessa->MouseUp(1, 0);
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(child.isMinimized());
+    EXPECT_TRUE(child.isMaximized());
+    gCurrentForm = w;
+}
+
 #include "frmTarvessaTest.moc"
 
 TEST_F(MainWindow, StandsInTheMiddleOfTheScreenBeforeItIsFirstShown)
