@@ -82,11 +82,15 @@ TEST(frmChoose, BookRangeWithATypedListAndNextModeWithoutAnySentenceAfterAnother
     EXPECT_FALSE(w->cmdAnswer->isEnabled());
     for (QLabel *l : w->lblAnswer)
         EXPECT_FALSE(l->isEnabled());
-    // Back in current-sentence mode the same pool gives questions again.
+    EXPECT_FALSE(w->cmdRepeat->isEnabled());
+    EXPECT_FALSE(w->cmdStop->isEnabled());
+    // Back in current-sentence mode the same pool gives questions again, which can be read again
+    // and stopped like any other.
     QTest::mouseClick(w->lblNext[0], Qt::LeftButton);
     QTest::mouseClick(w->cmdStart, Qt::LeftButton);
     EXPECT_TRUE(w->question());
-    EXPECT_TRUE(w->cmdAnswer->isEnabled());
+    for (lvButtons_H *b : { w->cmdAnswer, w->cmdRepeat, w->cmdStop })
+        EXPECT_TRUE(b->isEnabled()) << b->objectName().toStdString();
 
     // An empty list is the whole book.
     w->txtLesson->clear();
@@ -266,28 +270,6 @@ TEST(frmChoose, QuestionLabelInTheCaptionTakesTheLearnersColourAndLeavesTheTitle
         - w->lblBNext->fontMetrics().horizontalAdvance(w->lblBNext->text());
     EXPECT_GE(w->lblCaption->geometry().right(), textLeft - 20);
     EXPECT_LT(w->lblCaption->geometry().right(), w->lblBNext->x());
-}
-
-// A pool on which next-sentence questions cannot be built, then current-sentence mode again: the
-// question that stands can be read again and stopped like any other.
-TEST(frmChoose, AfterANextModeFailureTheNextQuestionCanBeRepeatedAndStopped)
-{
-    ChooseFixture f;
-    for (int lesson = 1; lesson <= 4; ++lesson)
-        f.keepSentences(1, lesson, 1);
-    QPointer<frmChoose> w = f.open();
-    w->txtLesson->setText(QStringLiteral("1,2,3,4"));
-    QTest::mouseClick(w->lblText[0], Qt::LeftButton);
-    ASSERT_EQ(w->lblSum->text(), "共 4 句");
-    QTest::mouseClick(w->lblNext[1], Qt::LeftButton);
-    QTest::mouseClick(w->cmdStart, Qt::LeftButton);
-    ASSERT_FALSE(w->question());
-    QTest::mouseClick(w->lblNext[0], Qt::LeftButton);
-    QTest::mouseClick(w->cmdStart, Qt::LeftButton);
-    ASSERT_TRUE(w->question());
-    EXPECT_TRUE(w->cmdAnswer->isEnabled());
-    EXPECT_TRUE(w->cmdRepeat->isEnabled());
-    EXPECT_TRUE(w->cmdStop->isEnabled());
 }
 
 // Rebuilding the pool starts no question and leaves the one on show as it was: it reads its own

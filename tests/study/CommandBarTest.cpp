@@ -99,6 +99,24 @@ protected:
     }
     QString relative(const QString &file) const { return QDir(installation.folder()).relativeFilePath(file); }
     QString lastEffect() const { return QFileInfo(mdlFunction::UiSoundDevice().currentFile()).baseName(); }
+    // Opens the main window afresh with the dictionary window that makeDictionary builds; the
+    // dictionary it docked, nullptr when there is none.
+    QWidget *reopenWithDictionary(mdlForms::Factory makeDictionary)
+    {
+        mdlForms::registerForm(QStringLiteral("frmWord"), std::move(makeDictionary));
+        gUserName.clear(); // closing without a learner asks nothing
+        mdlForms::unload(QStringLiteral("frmTarvessa"));
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_TRUE(mdlDataBase::OpenDatabases());
+        gUserName = QStringLiteral("Anna");
+        w = qobject_cast<frmTarvessa *>(mdlForms::form(QStringLiteral("frmTarvessa")));
+        if (!w)
+            return nullptr;
+        gCurrentForm = w;
+        w->show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(w));
+        return mdlForms::loaded(QStringLiteral("frmWord"));
+    }
 };
 }
 
@@ -177,22 +195,12 @@ TEST_F(CommandBar, CaptionAdditionNamesTheLessonAtHand)
 TEST_F(CommandBar, InPlaceButtonsAndStatusLineChrome)
 {
     // The window docks frmWord when the program holds one; a stand-in is enough for the toggle.
-    mdlForms::registerForm(QStringLiteral("frmWord"), [] {
+    QWidget *dictionary = reopenWithDictionary([] {
         auto *stand = new QWidget;
         stand->resize(100, 80);
         return stand;
     });
-    gUserName.clear(); // closing without a learner asks nothing
-    mdlForms::unload(QStringLiteral("frmTarvessa"));
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    ASSERT_TRUE(mdlDataBase::OpenDatabases());
-    gUserName = QStringLiteral("Anna");
-    w = qobject_cast<frmTarvessa *>(mdlForms::form(QStringLiteral("frmTarvessa")));
     ASSERT_NE(w, nullptr);
-    gCurrentForm = w;
-    w->show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(w));
-    QWidget *dictionary = mdlForms::loaded(QStringLiteral("frmWord"));
     ASSERT_NE(dictionary, nullptr);
     ASSERT_TRUE(dictionary->isVisible());
 
@@ -403,7 +411,6 @@ TEST_F(CommandBar, RightButtonOpensTheColourMenuWhereOffered)
         EXPECT_FALSE(rightClick(control)) << control->objectName().toStdString();
 }
 
-
 // Alt+C, F11, Alt+E and F10 set the new value of their check box and run its click handling once:
 // one "Check" sound per key, as a click on the box gives.
 TEST_F(CommandBar, CheckBoxKeysRunTheBoxClickHandlingOnce)
@@ -427,18 +434,8 @@ TEST_F(CommandBar, CheckBoxKeysRunTheBoxClickHandlingOnce)
 // the bottom-right corner of the main window, flush with both edges.
 TEST_F(CommandBar, DictionaryStartsFlushInTheBottomRightCorner)
 {
-    mdlForms::registerForm(QStringLiteral("frmWord"), [] { return new frmWord; });
-    gUserName.clear(); // closing without a learner asks nothing
-    mdlForms::unload(QStringLiteral("frmTarvessa"));
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    ASSERT_TRUE(mdlDataBase::OpenDatabases());
-    gUserName = QStringLiteral("Anna");
-    w = qobject_cast<frmTarvessa *>(mdlForms::form(QStringLiteral("frmTarvessa")));
+    QWidget *dictionary = reopenWithDictionary([] { return new frmWord; });
     ASSERT_NE(w, nullptr);
-    gCurrentForm = w;
-    w->show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(w));
-    QWidget *dictionary = mdlForms::loaded(QStringLiteral("frmWord"));
     ASSERT_NE(dictionary, nullptr);
     ASSERT_EQ(dictionary->parentWidget(), w);
     EXPECT_TRUE(dictionary->isVisible());
