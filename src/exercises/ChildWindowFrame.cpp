@@ -121,13 +121,19 @@ ChildWindowFrame::ChildWindowFrame(const QString &formName, const Features &feat
     buildFrame();
     // The window's keys work whichever of its controls has the focus: a text box keeps the keys it
     // is given, so a key released in one of the window's controls is looked at once, on its way
-    // there. (One released on the window itself comes to keyReleaseEvent.)
+    // there (one released on the window itself comes to keyReleaseEvent). The press of Alt with a
+    // letter or Space is the window's key, not a character for the box.
     EventHook::install(qApp, this, [this](QObject *watched, QEvent *event) {
-        if (event->type() != QEvent::KeyRelease)
+        if (event->type() != QEvent::KeyRelease && event->type() != QEvent::KeyPress)
             return false;
         auto *control = qobject_cast<QWidget *>(watched);
-        return control && control != this && control == focusWidget() && control->window() == this
-            && keyUp(static_cast<const QKeyEvent *>(event));
+        if (!control || control == this || control != focusWidget() || control->window() != this)
+            return false;
+        const auto *key = static_cast<const QKeyEvent *>(event);
+        if (event->type() == QEvent::KeyPress)
+            return key->modifiers() == Qt::AltModifier
+                && (key->key() == Qt::Key_Space || (key->key() >= Qt::Key_A && key->key() <= Qt::Key_Z));
+        return keyUp(key);
     });
 }
 
@@ -443,6 +449,9 @@ void ChildWindowFrame::changeEvent(QEvent *event)
 
 bool ChildWindowFrame::keyUp(const QKeyEvent *event)
 {
+    // A key held down acts once, when it is let go.
+    if (event->isAutoRepeat())
+        return true;
     const Qt::KeyboardModifiers mods
         = event->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier);
     if (event->key() == Qt::Key_F4 && mods == Qt::AltModifier) {

@@ -127,7 +127,8 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    // Alt+F4 or the window's own keys; true when the key was used.
+    // Alt+F4 or the window's own keys; true when the key was used (a repeat of a held key is
+    // used up without acting).
     bool keyUp(const QKeyEvent *event);
     void buildFrame();
     void picState_Resize();

@@ -589,7 +589,8 @@ bool frmConverse::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == rtbKeyWord && event->type() == QEvent::KeyPress) {
         auto *ke = static_cast<QKeyEvent *>(event);
-        if (ke->modifiers() == Qt::NoModifier || ke->modifiers() == Qt::KeypadModifier) {
+        // The character typed counts, with or without Shift held.
+        if ((ke->modifiers() & ~(Qt::ShiftModifier | Qt::KeypadModifier)) == Qt::NoModifier) {
             if (rtbKeyWord_KeyPress(ke->key()))
                 return true;
         }

@@ -7,6 +7,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFile>
+#include <QKeySequence>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPointer>
@@ -260,4 +261,80 @@ TEST(frmConverse, BlanksOfHiddenWordsStayInSightWhereTheLineWraps)
         EXPECT_LE(trailing, 1) << i << ": [" << part.toStdString() << "]";
     }
     EXPECT_FALSE(w->rtbInput->toPlainText().contains(QChar::Nbsp)); // the box's text reads as blanks
+}
+
+namespace {
+// The window shown and active, as the learner has it; keys go to the control with the focus.
+void activate(QWidget *w)
+{
+    QApplication::setActiveWindow(w);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+}
+}
+
+// The window's Alt keys run while the word box has the focus, and their letter (or blank) is not
+// typed into the box.
+TEST(frmConverse, AltKeysInTheWordBoxAreNotTypedIntoIt)
+{
+    ConverseFixture f;
+    QPointer<frmConverse> w = f.open();
+    activate(w);
+    ASSERT_EQ(QApplication::focusWidget(), w->rtbKeyWord);
+    for (Qt::Key key : { Qt::Key_S, Qt::Key_N, Qt::Key_P, Qt::Key_R, Qt::Key_B, Qt::Key_C, Qt::Key_E,
+             Qt::Key_Space }) {
+        SCOPED_TRACE(QKeySequence(key).toString().toStdString());
+        QTest::keyClick(QApplication::focusWidget(), key, Qt::AltModifier);
+        EXPECT_EQ(w->rtbKeyWord->text().toStdString(), "");
+        w->rtbKeyWord->clear();
+    }
+    EXPECT_TRUE(w->isMaximized());
+}
+
+// A key held down runs its action once, when it is released, not at every repeat of the key.
+TEST(frmConverse, AHeldKeyRunsOnceWhenItIsReleased)
+{
+    ConverseFixture f;
+    const int count = int(f.sentences(1, 1).size());
+    ASSERT_GE(count, 4);
+    QPointer<frmConverse> w = f.open();
+    activate(w);
+    QWidget *box = QApplication::focusWidget();
+    ASSERT_EQ(box, w->rtbKeyWord);
+    QTest::keyClick(box, Qt::Key_Return);
+    ASSERT_EQ(w->lblPosition->text(), QStringLiteral("1/%1").arg(count));
+    // Alt+N held: the platform repeats the key with a release and a press each time.
+    const auto send = [box](QEvent::Type type, bool repeat) {
+        QKeyEvent e(type, Qt::Key_N, Qt::AltModifier, QString(), repeat);
+        QApplication::sendEvent(box, &e);
+    };
+    send(QEvent::KeyPress, false);
+    for (int i = 0; i < 2; ++i) {
+        send(QEvent::KeyRelease, true);
+        send(QEvent::KeyPress, true);
+    }
+    send(QEvent::KeyRelease, false);
+    EXPECT_EQ(w->lblPosition->text(), QStringLiteral("2/%1").arg(count));
+}
+
+// Space and Enter check the word also while Shift is still held (after a capital letter).
+TEST(frmConverse, SpaceOrEnterWithShiftStillChecksTheWord)
+{
+    for (Qt::Key key : { Qt::Key_Space, Qt::Key_Return }) {
+        SCOPED_TRACE(QKeySequence(key).toString().toStdString());
+        ConverseFixture f;
+        f.keepSentences(1, 1, 1);
+        f.setSentence(1, 1, 1, QStringLiteral("I am Tom."));
+        QPointer<frmConverse> w = f.open();
+        activate(w);
+        QWidget *box = QApplication::focusWidget();
+        ASSERT_EQ(box, w->rtbKeyWord);
+        QTest::keyClick(box, Qt::Key_Return);
+        ASSERT_EQ(w->lblPosition->text(), "1/1");
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_I, Qt::ShiftModifier, QStringLiteral("I"));
+        QApplication::sendEvent(box, &press);
+        ASSERT_EQ(w->rtbKeyWord->text(), "I");
+        QTest::keyClick(box, key, Qt::ShiftModifier);
+        EXPECT_EQ(w->dictation().lstWord, QStringList({ "am", "Tom" }));
+        EXPECT_EQ(w->rtbKeyWord->text().toStdString(), "");
+    }
 }

@@ -346,3 +346,21 @@ TEST(frmSound, PrintedLessonInThePdf)
     qunsetenv("TARVESSA_PRINT_PDF");
     EXPECT_EQ(f.prompts.last(), "没有安装打印机！");
 }
+
+// Alt+Space maximises the window while a mark box has the focus, and leaves the box's mark alone
+// (the box selects its whole text on getting the focus, so a typed blank would replace it).
+TEST(frmSound, AltSpaceInTheStartMarkBoxLeavesTheMark)
+{
+    SoundFixture f;
+    QPointer<frmSound> w = f.open();
+    QApplication::setActiveWindow(w);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+    const QString start = w->txtStart->text();
+    ASSERT_FALSE(start.isEmpty());
+    w->txtStart->setFocus();
+    QCoreApplication::processEvents();
+    ASSERT_EQ(QApplication::focusWidget(), w->txtStart);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space, Qt::AltModifier);
+    EXPECT_TRUE(w->isMaximized());
+    EXPECT_EQ(w->txtStart->text(), start);
+}
