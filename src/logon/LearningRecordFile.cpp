@@ -76,10 +76,19 @@ std::optional<QVariant> storedValue(ColumnType type, const QVariant &value)
         if (value.metaType().id() == QMetaType::Int)
             return value;
         return std::nullopt;
-    case ColumnType::DateTime:
+    case ColumnType::DateTime: {
         if (value.metaType().id() == QMetaType::QDateTime)
             return QVariant(value.toDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")));
+        // A date written as text, as files from installations whose date columns were declared
+        // as text have it.
+        const QString text = value.toString();
+        for (const QString &format : { QStringLiteral("yyyy-MM-dd HH:mm:ss"), QStringLiteral("yyyy-MM-dd") }) {
+            const QDateTime date = QDateTime::fromString(text, format);
+            if (date.isValid())
+                return QVariant(date.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")));
+        }
         return std::nullopt;
+    }
     case ColumnType::Text:
         if (value.metaType().id() == QMetaType::QDateTime)
             return QVariant(FormatDate(value.toDateTime()));
@@ -345,6 +354,8 @@ ExportResult Export(Connection &db, const QString &userName, const QString &file
     Recordset user;
     if (userColumns.isEmpty() || !user.open(db, kSelectUser, { userName }) || user.eof())
         return ExportResult::NoLearner;
+    // The name as stored, which the rows carry too: the name asked for may differ in letter case.
+    const QString storedName = user.text(QStringLiteral("UserName"));
     const QString password = user.text(QStringLiteral("UserPass"));
     const QString userTuple = WriteTuple(userColumns, rowValues(user, userColumns));
     user.close();
@@ -356,7 +367,7 @@ ExportResult Export(Connection &db, const QString &userName, const QString &file
         const QByteArray bytes = EncodeLine(plain).toLatin1() + "\r\n";
         return file.write(bytes) == bytes.size();
     };
-    bool ok = writeLine(doubled(userName))
+    bool ok = writeLine(doubled(storedName))
         && writeLine(password.isEmpty() ? kBlankPassword : doubled(password)) && writeLine(userTuple);
 
     Recordset study;

@@ -346,26 +346,45 @@ TEST_F(LearningRecordFileTest, FailedExportLeavesNoPartialFile)
         QStringList { QStringLiteral("tom.mem") });
 }
 
-// Review dates in every form the reader accepts arrive as the schedule's date texts.
+// Review dates in every form the reader accepts arrive as the schedule's date texts; files from
+// installations whose date columns were text hold them as quoted texts.
 TEST_F(LearningRecordFileTest, ImportsDatesInEveryAcceptedForm)
 {
     QStringList lines = oldFile(QStringLiteral("Tom"), QString(), 0, 17);
     const char *forms[][2] = {
-        { "2026-01-05", "2026-01-05 00:00:00" },
-        { "2026/1/5", "2026-01-05 00:00:00" },
-        { "2026-1-05 7:05", "2026-01-05 07:05:00" },
-        { "2026/01/5 07:05:09", "2026-01-05 07:05:09" },
-        { "2026-12-31 23:59:59", "2026-12-31 23:59:59" },
+        { "#2026-01-05#", "2026-01-05 00:00:00" },
+        { "#2026/1/5#", "2026-01-05 00:00:00" },
+        { "#2026-1-05 7:05#", "2026-01-05 07:05:00" },
+        { "#2026/01/5 07:05:09#", "2026-01-05 07:05:09" },
+        { "#2026-12-31 23:59:59#", "2026-12-31 23:59:59" },
+        { "'2026-02-05 00:00:00'", "2026-02-05 00:00:00" },
+        { "'2026-02-06'", "2026-02-06 00:00:00" },
     };
     for (const auto &f : forms)
-        lines << QStringLiteral("('Tom','b',1,'l',1,#%1#,0)").arg(QLatin1String(f[0]));
+        lines << QStringLiteral("('Tom','b',1,'l',1,%1,0)").arg(QLatin1String(f[0]));
     writeLines(path(QStringLiteral("dates.mem")), lines);
     ASSERT_EQ(Import(db, path(QStringLiteral("dates.mem")), QString()).result, ImportResult::Done);
     const QStringList dates
         = select(db, QStringLiteral("SELECT ReviewDate FROM RecStudy ORDER BY rowid"), {});
-    ASSERT_EQ(dates.size(), 5);
-    for (int i = 0; i < 5; ++i)
+    ASSERT_EQ(dates.size(), int(std::size(forms)));
+    for (int i = 0; i < int(std::size(forms)); ++i)
         EXPECT_EQ(dates[i], QLatin1String(forms[i][1]));
     EXPECT_EQ(select(db, QStringLiteral("SELECT LastDate FROM RecUser"), {}),
         QStringList { "2025-12-30 08:15:00" });
+}
+
+// The name box finds a learner without regard to case, so an export may be asked for "tom" while
+// the account is "Tom": the file names the account's own UserName and imports again.
+TEST_F(LearningRecordFileTest, ExportUnderANameInAnotherCaseImportsAgain)
+{
+    addUser(QStringLiteral("Tom"), QStringLiteral("pw"));
+    addStudy(QStringLiteral("Tom"), 2);
+    const QString file = path(QStringLiteral("tom.mem"));
+    ASSERT_EQ(Export(db, QStringLiteral("tom"), file), ExportResult::Done);
+    const QStringList lines = plainLines(file);
+    ASSERT_GE(lines.size(), 3);
+    EXPECT_EQ(lines[0], QStringLiteral("Tom"));
+    const ImportOutcome out = Import(second, file, QStringLiteral("pw"));
+    EXPECT_EQ(out.result, ImportResult::Done);
+    EXPECT_EQ(rows(second, "RecStudy", QStringLiteral("Tom")).size(), 2);
 }
