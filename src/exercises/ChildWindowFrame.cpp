@@ -23,6 +23,7 @@
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QSystemTrayIcon>
 
 const QString ChildWindowFrame::IdlePrompt = QStringLiteral("准备");
 
@@ -330,11 +331,7 @@ void ChildWindowFrame::RestoreDraggable()
 
 void ChildWindowFrame::HandBack()
 {
-    QWidget *main = mdlForms::loaded(QStringLiteral("frmTarvessa"));
-    gCurrentForm = main;
-    // While the program ends the main window has closed the databases and hidden itself for good.
-    if (main && gCourseDb.isOpen())
-        main->show();
+    mdlActiveForm::GiveScreenBack(mdlForms::loaded(QStringLiteral("frmTarvessa")));
 }
 
 void ChildWindowFrame::Unload()
@@ -359,7 +356,8 @@ void ChildWindowFrame::picWindowState_Click(int index)
 {
     switch (index) {
     case 0:
-        if (m_features.hideMinimises)
+        // Without a notification area a hidden window could not be found again.
+        if (m_features.hideMinimises || !QSystemTrayIcon::isSystemTrayAvailable())
             showMinimized();
         else
             hide();

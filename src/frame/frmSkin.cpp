@@ -285,15 +285,11 @@ void frmSkin::Form_Unload()
     if (main) {
         if (auto *player = main->findChild<clsMusic *>(QStringLiteral("LessonPlayer")))
             player->StopPlaying();
-    }
-    gCurrentForm = main;
-    if (main) {
         mdlIniFile::ApplyIniLook(main);
         mdlFunction::ApplySkin(main);
         mdlFunction::TileSkinPictures(main, 0);
     }
-    if (gCurrentForm)
-        gCurrentForm->show();
+    mdlActiveForm::GiveScreenBack(main);
 }
 
 void frmSkin::closeEvent(QCloseEvent *event)

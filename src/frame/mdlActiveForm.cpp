@@ -1,5 +1,6 @@
 #include "frame/mdlActiveForm.h"
 
+#include "frame/mdlMain.h"
 #include "frame/mdlRegedit.h"
 #include "platform/AppPath.h"
 #include "platform/SingleInstance.h"
@@ -40,6 +41,13 @@ QString readContentValue(const QString &name)
 }
 
 namespace mdlActiveForm {
+
+void GiveScreenBack(QWidget *window)
+{
+    gCurrentForm = window;
+    if (window && !gMainWindowEnding)
+        window->show();
+}
 
 QString InstallPathText(const QString &folder)
 {

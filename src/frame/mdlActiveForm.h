@@ -8,6 +8,9 @@
 // A window handle here is the program's own handle of the window (platform/WindowHandle.h) as
 // decimal text. Only the running copy that wrote it turns it back into its window.
 namespace mdlActiveForm {
+// A closing window gives the screen back: window becomes the current window and is shown, unless
+// the main window is ending the program.
+void GiveScreenBack(QWidget *window);
 // Writes EnPath: the program folder with exactly one trailing separator.
 void SaveInstallPath();
 // The EnPath text of a folder: the folder followed by "/" unless it already ends with one.

@@ -35,6 +35,9 @@ inline int gReviewMode = 0;
 inline QPointer<QWidget> gCurrentForm;
 // The control on which the right mouse button was released last (the colour and font menu acts on it).
 inline QPointer<QWidget> gPopupTarget;
+// True while the main window unloads at the end of the program: a window that closes meanwhile
+// does not bring it back.
+inline bool gMainWindowEnding = false;
 // One flag for all windows: false while the window resized last is maximised.
 inline bool gWindowDraggable = true;
 // -2 while a message box waits, the pressed button's 0-based index, -1 when closed without a button.

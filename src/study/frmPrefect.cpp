@@ -224,9 +224,7 @@ void frmPrefect::Form_Unload()
     m_dictionary = nullptr;
     m_rowId = 0;
     mdlIniFile::SaveIniLook(this);
-    gCurrentForm = main;
-    if (main)
-        main->show();
+    mdlActiveForm::GiveScreenBack(main);
 }
 
 void frmPrefect::closeEvent(QCloseEvent *event)

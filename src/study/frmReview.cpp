@@ -175,10 +175,7 @@ void frmReview::Form_Unload()
     morsRecStudy.clear();
     morsRecStudyOver.clear();
     mdlIniFile::SaveIniLook(this);
-    QWidget *main = mdlForms::loaded(QStringLiteral("frmTarvessa"));
-    gCurrentForm = main;
-    if (main)
-        main->show();
+    mdlActiveForm::GiveScreenBack(mdlForms::loaded(QStringLiteral("frmTarvessa")));
 }
 
 void frmReview::closeEvent(QCloseEvent *event)

@@ -220,7 +220,10 @@ frmTarvessa::frmTarvessa(QWidget *parent)
     connectCommandBar();
 }
 
-frmTarvessa::~frmTarvessa() = default;
+frmTarvessa::~frmTarvessa()
+{
+    gMainWindowEnding = false;
+}
 
 void frmTarvessa::buildControls()
 {
@@ -626,6 +629,7 @@ void frmTarvessa::buildTimers()
 
 void frmTarvessa::Form_Load()
 {
+    gMainWindowEnding = false;
     frmDialog::form();
     dockDictionary();
     mdlFunction::ApplySkin(this);
@@ -919,6 +923,7 @@ void frmTarvessa::UnloadWithoutAsking()
 void frmTarvessa::Form_Unload()
 {
     m_unloaded = true;
+    gMainWindowEnding = true;
     if (gUserName.isEmpty()) {
         mdlDataBase::CloseDatabases();
         return;

@@ -15,6 +15,7 @@
 #include <QTimer>
 #include <QLineEdit>
 #include <QScreen>
+#include <QSystemTrayIcon>
 #include <gtest/gtest.h>
 
 namespace {
@@ -87,11 +88,15 @@ TEST(ChildWindowFrame, LoadRunsOnFirstShowAndUnloadHandsBackToTheMainWindow)
     child->resize(640, 420);
     EXPECT_TRUE(gWindowDraggable);
 
-    // Caption button 3, clicked with the mouse.
+    // Caption button 0 hides the window, or minimises it where no notification area could bring
+    // it back; either way it stays current.
     child->picWindowState_Click(0);
-    EXPECT_FALSE(child->isVisible());
-    EXPECT_EQ(gCurrentForm.data(), child.data()); // hidden, still current
-    child->show();
+    if (QSystemTrayIcon::isSystemTrayAvailable())
+        EXPECT_FALSE(child->isVisible());
+    else
+        EXPECT_TRUE(child->isMinimized());
+    EXPECT_EQ(gCurrentForm.data(), child.data());
+    child->showNormal();
     EXPECT_EQ(f.log.size(), 2); // showing again does not load again
     QTest::mouseClick(child->picWindowState[3], Qt::LeftButton);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -216,9 +221,11 @@ TEST(ChildWindowFrame, WhileTheProgramEndsTheMainWindowStaysHidden)
 {
     FrameFixture f;
     QPointer<frmTestChild> child = f.open();
-    // The main window's own unload closes the databases and then unloads the windows it opened.
-    mdlDataBase::CloseDatabases();
+    // The main window's own unload hides it for good, then unloads the windows it opened.
+    f.main.hide();
+    gMainWindowEnding = true;
     mdlForms::unload(QStringLiteral("frmTestChild"));
+    gMainWindowEnding = false;
     EXPECT_TRUE(child.isNull());
     EXPECT_FALSE(f.main.isVisible());
 }

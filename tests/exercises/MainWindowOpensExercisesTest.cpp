@@ -16,6 +16,7 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPointer>
+#include <QSystemTrayIcon>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -103,4 +104,33 @@ TEST_F(MainWindowOpens, TheWordDictationWithTheLessonInItsCaption)
     EXPECT_TRUE(child.isNull());
     EXPECT_TRUE(w->isVisible());
     EXPECT_EQ(gCurrentForm.data(), w);
+}
+
+// The session ends while a child window is open: the main window, hidden by its unload, stays
+// hidden while it unloads the child, and its lesson player keeps no lesson file.
+TEST_F(MainWindowOpens, TheProgramEndingWithAChildWindowOpenLeavesTheMainWindowHidden)
+{
+    click(w->cmdChoose);
+    QPointer<frmChoose> child = qobject_cast<frmChoose *>(mdlForms::loaded(QStringLiteral("frmChoose")));
+    ASSERT_TRUE(child);
+    ASSERT_FALSE(w->isVisible());
+    w->UnloadWithoutAsking();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(child.isNull());
+    EXPECT_FALSE(w->isVisible());
+    EXPECT_TRUE(w->LessonPlayer->FileName().isEmpty());
+}
+
+// Without a notification area, a child window's hide button must not leave the program with no
+// window the learner can reach: the main window for itself minimises instead of hiding.
+TEST_F(MainWindowOpens, WithoutANotificationAreaAChildWindowsHideButtonKeepsItReachable)
+{
+    if (QSystemTrayIcon::isSystemTrayAvailable())
+        GTEST_SKIP() << "this desktop has a notification area";
+    click(w->cmdChoose);
+    QPointer<frmChoose> child = qobject_cast<frmChoose *>(mdlForms::loaded(QStringLiteral("frmChoose")));
+    ASSERT_TRUE(child);
+    QTest::mouseClick(child->picWindowState[0], Qt::LeftButton);
+    EXPECT_FALSE(w->isVisible());
+    EXPECT_TRUE(child->isVisible());
 }
