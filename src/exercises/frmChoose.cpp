@@ -9,6 +9,7 @@
 #include "frame/mdlGlyphs.h"
 #include "frame/mdlMain.h"
 #include "platform/AppPath.h"
+#include "platform/MediaPipeline.h"
 #include "platform/PictureBox.h"
 #include "platform/Twips.h"
 #include "platform/lvButtons_H.h"
@@ -688,7 +689,8 @@ void frmChoose::tmrTimer_Timer()
     }
     imgSound[1]->setVisible(imgSound[0]->isVisible());
     imgSound[0]->setVisible(!imgSound[1]->isVisible());
-    if (mclsPlayer->Position() + 0.001 < txtEnd->text().toDouble() / 10.0)
+    // The end of the file ends a sentence whose end mark lies past it.
+    if (mclsPlayer->Position() + 0.001 < txtEnd->text().toDouble() / 10.0 && !mclsPlayer->pipeline().atEnd())
         return;
     mclsPlayer->StopPlaying();
     const int n = numberOf(lblReadTimes->text());

@@ -10,6 +10,7 @@
 #include "frame/mdlGlyphs.h"
 #include "frame/mdlMain.h"
 #include "platform/EffectPlayer.h"
+#include "platform/MediaPipeline.h"
 #include "platform/Twips.h"
 #include "platform/lvButtons_H.h"
 #include "study/frmTarvessa.h"
@@ -713,10 +714,11 @@ void frmNewWord::CheckSpelling()
     ShowPrompt(kRight, 0);
     rtbKeyWord->clear();
     const bool wasNew = row->isNew;
-    if (WordBook::CountSpelling(gNewWordDb, *row, true)) {
-        lblRightN->setText(QString::number(row->rightTimes));
-        lblTimesN->setText(QString::number(row->times));
-    }
+    // A count that was not stored masters nothing.
+    if (!WordBook::CountSpelling(gNewWordDb, *row, true))
+        return;
+    lblRightN->setText(QString::number(row->rightTimes));
+    lblTimesN->setText(QString::number(row->times));
     if (row->rightTimes > 2 * row->errTimes) {
         if (wasNew != row->isNew || lstWord->item(current)->data(kItemData).toInt() == 0) {
             lstWord->item(current)->setText(QStringLiteral(" ") + w);
@@ -816,7 +818,8 @@ void frmNewWord::tmrTimer_Timer()
         tmrTimer.setEnabled(false);
         return;
     }
-    if (txtEnd->text().toDouble() / 10.0 <= mclsPlayer->Position()) {
+    // The end of the file ends a sentence whose end mark lies past it.
+    if (txtEnd->text().toDouble() / 10.0 <= mclsPlayer->Position() || mclsPlayer->pipeline().atEnd()) {
         const int next = number(lblReadCTimes) + 1;
         lblReadCTimes->setText(QString::number(next));
         if (cmbReadTimes->currentText().toInt() >= next) {

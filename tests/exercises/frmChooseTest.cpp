@@ -295,3 +295,24 @@ TEST(frmChoose, TheQuestionOnShowCanStillBeAnsweredAfterThePoolIsRebuilt)
     EXPECT_EQ(w->lblNum[1]->text(), "1");
     EXPECT_TRUE(w->imgAnswer[8 + right]->isVisible());
 }
+
+TEST(frmChoose, AQuestionWhoseEndMarkLiesPastTheAudioStillCountsItsReadings)
+{
+    // The last sentence's end mark, as marks are rounded to tenths, may lie past the end of the
+    // lesson audio: the reading ends with the file, and the next reading must still come.
+    ChooseFixture f;
+    f.keepSentences(1, 1, 4);
+    f.shortLesson(1, 1);
+    // The audio lasts 1.7 s; every sentence now ends at 3.0 s.
+    gContentDb.execute(QStringLiteral("UPDATE Content SET EndNum = ? WHERE BookID = 1 AND LessonID = 1"),
+        { mdlEncrypt::EncodeField(QStringLiteral("30")) });
+    QPointer<frmChoose> w = f.open();
+    ASSERT_TRUE(w->player()->HasAudio());
+    f.choose(w->cmbReadTimes, "2");
+    f.choose(w->cmbSpace, "1");
+    f.prompts.clear();
+    QTest::mouseClick(w->cmdRepeat, Qt::LeftButton);
+    EXPECT_TRUE(f.runUntil([&] { return f.prompts.contains(frmChoose::kReadOver); }, 60000))
+        << f.prompts.join(",").toStdString();
+    EXPECT_EQ(w->lblReadTimes->text(), "0");
+}

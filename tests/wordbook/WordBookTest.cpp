@@ -341,3 +341,47 @@ TEST(frmNewWord, ReadsTheSentenceAndTheWord)
     w->Unload();
     EXPECT_FALSE(QFile::exists(temp));
 }
+
+TEST(frmNewWord, ASentenceWhoseEndMarkLiesPastTheAudioIsStillReadTheChosenTimes)
+{
+    // The last sentence of a lesson may end, by its mark, after the lesson audio has ended: the
+    // reading ends with the file and the next one follows.
+    WordBookFixture f;
+    f.keepSentences(1, 1, 3);
+    f.shortLesson(1, 1);
+    // The audio lasts 1.4 s; the third sentence now ends at 3.0 s.
+    gContentDb.execute(
+        QStringLiteral("UPDATE Content SET EndNum = ? WHERE BookID = 1 AND LessonID = 1 AND ContentID = 3"),
+        { mdlEncrypt::EncodeField(QStringLiteral("30")) });
+    f.add(QStringLiteral("work"), 1, 1, 1, 3);
+    QPointer<frmNewWord> w = f.open();
+    w->cmdStop_Click();
+    w->cmdStopWord_Click();
+    f.prompts.clear();
+    w->cmdRepeat_Click();
+    EXPECT_TRUE(
+        f.runUntil([&] { return w->lblReadCTimes->text() == "1" && !w->tmrTimer.isEnabled(); }, 60000));
+    EXPECT_EQ(f.prompts,
+        QStringList({ "正在朗读英语原文，正在朗读第1遍。", "正在朗读英语原文，正在朗读第2遍。",
+            "正在朗读英语原文，正在朗读第3遍。", "准备" }));
+}
+
+// A right spelling whose counters cannot be written leaves the word as the word book holds it:
+// a word renewed by dictation after it had been mastered (5 right, 2 errors, new again) is not
+// shown as mastered when its row was not stored.
+TEST(frmNewWord, ARightSpellingThatIsNotStoredDoesNotMasterTheWord)
+{
+    WordBookFixture f;
+    const qint64 pid = f.add(QStringLiteral("again"), 1, 1, 1, 3, 2, 5, 7);
+    QPointer<frmNewWord> w = f.open();
+    ASSERT_EQ(w->selectedWord(), "again");
+    ASSERT_TRUE(gNewWordDb.execute(QStringLiteral(
+        "CREATE TEMP TRIGGER NoWrite BEFORE UPDATE ON OurWord BEGIN SELECT RAISE(ABORT, 'read only'); END")));
+    f.spell(w, QStringLiteral("again"));
+    gNewWordDb.execute(QStringLiteral("DROP TRIGGER NoWrite"));
+    const WordBook::Row r = f.row(pid);
+    EXPECT_EQ(std::tuple(r.times, r.rightTimes, r.errTimes, r.isNew), std::tuple(7, 5, 2, true));
+    EXPECT_EQ(f.entries(w->lstWord), QStringList { "again|0" });
+    EXPECT_EQ(w->lblNewWN->text(), "本课现有1个生词");
+    EXPECT_TRUE(w->rtbKeyWord->isEnabled());
+}
