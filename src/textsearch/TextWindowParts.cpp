@@ -1,6 +1,7 @@
 #include "textsearch/TextWindowParts.h"
 
 #include "frame/frmMenu.h"
+#include "platform/EventHook.h"
 #include "platform/Twips.h"
 #include "platform/lvButtons_H.h"
 
@@ -46,7 +47,7 @@ lvButtons_H *NewButton(QWidget *parent, const QString &name, const QString &capt
     return b;
 }
 
-QTreeWidget *NewSentenceTable(QWidget *parent)
+QTreeWidget *NewSentenceTable(QWidget *parent, const std::function<void()> &rowChosen)
 {
     auto *table = new QTreeWidget(parent);
     table->setObjectName(QStringLiteral("lsvContent"));
@@ -57,6 +58,9 @@ QTreeWidget *NewSentenceTable(QWidget *parent)
     table->setAllColumnsShowFocus(true);
     table->header()->setStretchLastSection(false);
     mdlMenu::OfferColourMenu(table);
+    // A row chosen with the keys counts as clicked.
+    QObject::connect(table, &QTreeWidget::itemClicked, table, [rowChosen] { rowChosen(); });
+    EventHook::onRowChosenWithKeys(table, rowChosen);
     return table;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 #include <QString>
 
+#include <functional>
 #include <span>
 
 class QComboBox;
@@ -29,8 +30,8 @@ void FillReadTimes(QComboBox *list, const QString &chosen);
 lvButtons_H *NewButton(QWidget *parent, const QString &name, const QString &caption, const QString &tip);
 
 // The sentence table, named lsvContent: one row chosen at a time, nothing edited, the colour menu
-// offered.
-QTreeWidget *NewSentenceTable(QWidget *parent);
+// offered; rowChosen runs when a row is clicked or the keys move to another row.
+QTreeWidget *NewSentenceTable(QWidget *parent, const std::function<void()> &rowChosen);
 
 // A read-only plain-text pane offering the colour menu; viewportFilter, when given, watches the
 // pane's viewport ahead of the menu.

@@ -129,8 +129,7 @@ void frmSearch::buildControls()
     }
     imgSound[0]->hide();
 
-    lsvContent = TextWindowParts::NewSentenceTable(client());
-    connect(lsvContent, &QTreeWidget::itemClicked, this, [this] { lsvContent_ItemClick(); });
+    lsvContent = TextWindowParts::NewSentenceTable(client(), [this] { lsvContent_ItemClick(); });
     picLsvBg = new PictureBox(client());
     picLsvBg->setObjectName(QStringLiteral("picLsvBg"));
     picLsvBg->hide();

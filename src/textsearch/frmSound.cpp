@@ -8,7 +8,6 @@
 #include "frame/mdlGlyphs.h"
 #include "frame/mdlMain.h"
 #include "frame/mdlPrintRTB.h"
-#include "platform/EventHook.h"
 #include "platform/InstallationSettings.h"
 #include "platform/MediaPipeline.h"
 #include "platform/PictureBox.h"
@@ -158,11 +157,9 @@ void frmSound::buildControls()
         return TextWindowParts::NewButton(picSound, name, caption, tip);
     };
 
-    lsvContent = TextWindowParts::NewSentenceTable(picSound);
+    lsvContent = TextWindowParts::NewSentenceTable(picSound, [this] { lsvContent_ItemClick(); });
     lsvContent->setSelectionBehavior(QAbstractItemView::SelectRows);
     lsvContent->setTextElideMode(Qt::ElideRight);
-    connect(lsvContent, &QTreeWidget::itemClicked, this, [this] { lsvContent_ItemClick(); });
-    EventHook::onRowChosenWithKeys(lsvContent, [this] { lsvContent_ItemClick(); });
     picLsvBg = new PictureBox(picSound);
     picLsvBg->setObjectName(QStringLiteral("picLsvBg"));
     picLsvBg->hide();

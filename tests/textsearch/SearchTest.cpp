@@ -275,3 +275,31 @@ TEST(frmSearch, PrintedResultsInThePdf)
         << lines.join('|').toStdString();
     EXPECT_EQ(lines.mid(at, expected.size()), expected);
 }
+
+TEST(frmSearch, ResultRowChosenWithTheKeysBecomesTheCurrentSentence)
+{
+    SearchFixture f;
+    QPointer<frmSearch> w = f.open();
+    w->chkAutoRead->setChecked(false);
+    f.search(w, "like", false);
+    ASSERT_EQ(SearchFixture::ids(w), (QStringList { "1", "2" }));
+    QTreeWidgetItem *first = w->lsvContent->topLevelItem(0);
+    QTest::mouseClick(
+        w->lsvContent->viewport(), Qt::LeftButton, {}, w->lsvContent->visualItemRect(first).center());
+    ASSERT_EQ(w->rtbEnglish->toPlainText(), "I like it.");
+    // The arrow keys move to another result row: it is the current sentence, as a clicked one is.
+    struct Step {
+        Qt::Key key;
+        int row;
+        const char *english, *chinese;
+    };
+    const Step steps[] = { { Qt::Key_Down, 1, "I like it", "我喜欢它\n" },
+        { Qt::Key_Up, 0, "I like it.", "我喜欢它。\nlike 喜欢" } };
+    for (const Step &s : steps) {
+        SCOPED_TRACE(s.row);
+        QTest::keyClick(w->lsvContent, s.key);
+        ASSERT_EQ(w->lsvContent->indexOfTopLevelItem(w->lsvContent->currentItem()), s.row);
+        EXPECT_EQ(w->rtbEnglish->toPlainText().toStdString(), s.english);
+        EXPECT_EQ(w->rtbChinese->toPlainText().toStdString(), s.chinese);
+    }
+}
