@@ -1090,7 +1090,7 @@ void frmTarvessa::ClearContent()
 {
     rtbChinese->clear();
     txtEnglish->clear();
-    rtbInput->clear();
+    emptyInput();
 }
 
 void frmTarvessa::DisableButtons()

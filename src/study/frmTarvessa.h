@@ -18,6 +18,7 @@ class QPlainTextEdit;
 class QPushButton;
 class QSlider;
 class QSystemTrayIcon;
+class QInputMethodEvent;
 class QKeyEvent;
 class QTextEdit;
 class ReadingCycle;
@@ -159,6 +160,14 @@ private:
     void txtEnglish_MouseUp(Qt::MouseButton button);
     // True when the key is swallowed.
     bool rtbInput_KeyPress(QKeyEvent *event);
+    // Text from the input method (Chinese characters and punctuation) is typing too; true when
+    // it is swallowed.
+    bool rtbInput_InputMethod(const QInputMethodEvent *event);
+    // Whether the input box takes a typed character: only with an open lesson (a beep otherwise),
+    // and then without the marks of the last check's insertions.
+    bool lessonTakesTyping();
+    // Empties the input box, and what it would type next of the last check's marks.
+    void emptyInput();
     bool CheckInput();
     int CountNewWords();
     // The balloon over the word-book button after a lesson that left words new in the word book.

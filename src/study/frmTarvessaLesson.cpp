@@ -20,6 +20,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -125,6 +126,8 @@ void frmTarvessa::connectLessonControls()
     });
 
     EventHook::install(rtbInput, [this](QEvent *event) {
+        if (event->type() == QEvent::InputMethod)
+            return rtbInput_InputMethod(static_cast<const QInputMethodEvent *>(event));
         return event->type() == QEvent::KeyPress && rtbInput_KeyPress(static_cast<QKeyEvent *>(event));
     });
 }
@@ -197,7 +200,7 @@ void frmTarvessa::MoveContent(bool stepBack)
 {
     if (!morsRecContent.isOpen())
         return;
-    rtbInput->clear();
+    emptyInput();
     rtbInput->repaint();
     if (morsRecContent.eof()) {
         morsRecContent.close();
@@ -363,20 +366,44 @@ void frmTarvessa::txtEnglish_MouseUp(Qt::MouseButton)
 // ---------------------------------------------------------------------------------------------
 // Dictation
 
+bool frmTarvessa::lessonTakesTyping()
+{
+    if (!morsRecContent.isOpen() || morsRecContent.recordCount() == 0) {
+        QApplication::beep();
+        return false;
+    }
+    QTextCharFormat plain;
+    plain.setFontUnderline(false);
+    plain.setFontStrikeOut(false);
+    rtbInput->mergeCurrentCharFormat(plain);
+    return true;
+}
+
+void frmTarvessa::emptyInput()
+{
+    rtbInput->clear();
+    rtbInput->setCurrentCharFormat(QTextCharFormat());
+}
+
+bool frmTarvessa::rtbInput_InputMethod(const QInputMethodEvent *event)
+{
+    if (event->commitString().isEmpty())
+        return false;
+    if (!lessonTakesTyping())
+        return true;
+    if (ThreeStateBox::value(chkType) == 1)
+        mdlFunction::PlayUiSound(QStringLiteral("type"));
+    return false;
+}
+
 bool frmTarvessa::rtbInput_KeyPress(QKeyEvent *event)
 {
     const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
     const bool typing = enter || event->key() == Qt::Key_Backspace || !event->text().isEmpty();
     if (!typing)
         return false;
-    if (!morsRecContent.isOpen() || morsRecContent.recordCount() == 0) {
-        QApplication::beep();
+    if (!lessonTakesTyping())
         return true;
-    }
-    QTextCharFormat plain;
-    plain.setFontUnderline(false);
-    plain.setFontStrikeOut(false);
-    rtbInput->mergeCurrentCharFormat(plain);
     if (!enter) {
         if (ThreeStateBox::value(chkType) == 1)
             mdlFunction::PlayUiSound(QStringLiteral("type"));

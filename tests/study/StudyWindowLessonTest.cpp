@@ -31,6 +31,7 @@
 #include <QTimer>
 #include <QTextBlock>
 #include <QTextEdit>
+#include <QInputMethodEvent>
 #include <gtest/gtest.h>
 
 namespace {
@@ -460,4 +461,47 @@ TEST_F(StudyWindowLesson, ReturningFromTheEditorKeepsTheSentenceAndShowsItsNewTe
     EXPECT_EQ(w->txtEnglish->toPlainText(), QStringLiteral("An edited sentence."));
     click(w->cmdNext);
     EXPECT_EQ(w->lblPosition->text(), QStringLiteral("4/9"));
+}
+
+// Chinese punctuation and characters reach the box through the input method, not as key presses:
+// they too are refused without an open lesson, and sound like any other typed character.
+TEST_F(StudyWindowLesson, CharactersFromTheInputMethodAreTypingToo)
+{
+    openWindow();
+    w->rtbInput->setFocus();
+    const auto commit = [&](const QString &text) {
+        QInputMethodEvent ime;
+        ime.setCommitString(text);
+        QApplication::sendEvent(w->rtbInput, &ime);
+    };
+    commit(QStringLiteral("，。"));
+    EXPECT_TRUE(w->rtbInput->toPlainText().isEmpty());
+
+    click(w->cmdStart);
+    ThreeStateBox::setValue(w->chkType, 1);
+    EffectPlayer &effects = mdlFunction::UiSoundDevice();
+    const int started = effects.started();
+    commit(QStringLiteral("，"));
+    EXPECT_EQ(w->rtbInput->toPlainText(), QStringLiteral("，"));
+    EXPECT_EQ(effects.started(), started + 1);
+}
+
+// A wrong first letter leaves the caret before it; the next sentence typed into the emptied box
+// must not come out blue and bold, as if it had already been found wrong.
+TEST_F(StudyWindowLesson, TheNextSentenceIsNotTypedInTheMarkOfAWrongLetter)
+{
+    openWindow();
+    ThreeStateBox::setValue(w->chkErrRead, 0);
+    click(w->cmdStart);
+    type(QStringLiteral("excuse me"));
+    enter();
+    ASSERT_EQ(w->rtbInput->textCursor().position(), 0);
+    ASSERT_EQ(formatAt(0).foreground().color(), QColor(0, 0, 255));
+    click(w->cmdNext);
+    ASSERT_EQ(w->lblPosition->text(), QStringLiteral("2/9"));
+    type(QStringLiteral("Yes"));
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_NE(formatAt(i).foreground().color().name().toStdString(), "#0000ff") << i;
+        EXPECT_LE(formatAt(i).fontWeight(), QFont::Normal) << i;
+    }
 }
