@@ -66,22 +66,24 @@ class EntryValidator : public QValidator {
 public:
     EntryValidator(QLineEdit *edit, int maxLength)
         : QValidator(edit)
-        , m_edit(edit)
+        , m_before(edit->text())
         , m_maxLength(maxLength)
     {
+        // While an edit is checked the box already holds the edited text: the text before it is
+        // kept here (a name set by the program may hold more, and can still be shortened).
+        connect(edit, &QLineEdit::textChanged, this, [this](const QString &text) { m_before = text; });
     }
     State validate(QString &input, int &) const override
     {
-        const QString current = m_edit->text();
-        if (input.count(QLatin1Char(',')) > current.count(QLatin1Char(',')))
+        if (input.count(QLatin1Char(',')) > m_before.count(QLatin1Char(',')))
             return Invalid;
-        if (m_maxLength > 0 && input.size() > m_maxLength && input.size() > current.size())
+        if (m_maxLength > 0 && input.size() > m_maxLength && input.size() > m_before.size())
             return Invalid;
         return Acceptable;
     }
 
 private:
-    QLineEdit *m_edit;
+    QString m_before;
     int m_maxLength;
 };
 
@@ -150,9 +152,12 @@ QPixmap bookPicture(int w, int h)
     return pm;
 }
 
-// Keys that would add a character to a box.
+// Keys that would add a character to a box (with Ctrl or Alt held a key is a command: Ctrl+A
+// selects, Ctrl+V pastes through the box's validator).
 bool addsCharacter(const QKeyEvent *key)
 {
+    if (key->modifiers() & (Qt::ControlModifier | Qt::AltModifier))
+        return false;
     const QString text = key->text();
     if (text.isEmpty())
         return false;
@@ -230,6 +235,8 @@ void frmLogOn::buildControls()
     cmbUserName->setToolTip(kUserNameTip);
     cmbUserName->setGeometry(boxLeft, 19, boxWidth, 25);
     cmbUserName->setValidator(new EntryValidator(cmbUserName->lineEdit(), kMaxNameLength));
+    // Keys typed at the keyboard come to the box itself, which hands them to its line edit directly.
+    cmbUserName->installEventFilter(this);
     cmbUserName->lineEdit()->installEventFilter(this);
     connect(cmbUserName, &QComboBox::editTextChanged, this, [this] { cmbUserName_Change(); });
     connect(cmbUserName, &QComboBox::activated, this, [this] { cmbUserName_Click(); });
@@ -365,6 +372,15 @@ void frmLogOn::Form_Unload()
     mdlIniFile::SaveIniLook(this);
 }
 
+void frmLogOn::AltF4()
+{
+    Unload();
+    // Before a log-on that leaves the program without a window: it ends, as after the close button
+    // (once the window has gone).
+    if (!mdlForms::loaded(QStringLiteral("frmTarvessa")))
+        QMetaObject::invokeMethod(qApp, &QCoreApplication::quit, Qt::QueuedConnection);
+}
+
 // Leaves the window: through the window table when it was loaded there, so it can be made anew.
 void frmLogOn::Unload()
 {
@@ -407,7 +423,7 @@ void frmLogOn::resizeEvent(QResizeEvent *event)
 void frmLogOn::keyReleaseEvent(QKeyEvent *event)
 {
     if (event->key() == Qt::Key_F4 && (event->modifiers() & ~Qt::KeypadModifier) == Qt::AltModifier) {
-        Unload();
+        AltF4();
         return;
     }
     QWidget::keyReleaseEvent(event);
@@ -434,7 +450,7 @@ void frmLogOn::paintEvent(QPaintEvent *)
 
 bool frmLogOn::refuseKey(QObject *box, QKeyEvent *key)
 {
-    const bool name = box == cmbUserName->lineEdit();
+    const bool name = box == cmbUserName || box == cmbUserName->lineEdit();
     if (!name && box != txtUserPass)
         return false;
     if (!addsCharacter(key))
@@ -463,7 +479,7 @@ bool frmLogOn::eventFilter(QObject *watched, QEvent *event)
     case QEvent::KeyPress: {
         auto *key = static_cast<QKeyEvent *>(event);
         // Enter in the name or password box logs on, as the learner expects of a log-on window.
-        if ((watched == cmbUserName->lineEdit() || watched == txtUserPass)
+        if ((watched == cmbUserName || watched == cmbUserName->lineEdit() || watched == txtUserPass)
             && (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter)
             && !(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) {
             cmdLogOn_Click();
@@ -478,7 +494,7 @@ bool frmLogOn::eventFilter(QObject *watched, QEvent *event)
         auto *key = static_cast<QKeyEvent *>(event);
         if (watched != this && key->key() == Qt::Key_F4
             && (key->modifiers() & ~Qt::KeypadModifier) == Qt::AltModifier) {
-            Unload();
+            AltF4();
             return true;
         }
         break;

@@ -46,6 +46,8 @@ private:
     void Form_QueryUnload();
     void Form_Unload();
     void Unload();
+    // Alt+F4: unloads the window; the program ends when no main window is loaded.
+    void AltF4();
 
     void cmbUserName_Change();
     void cmbUserName_Click();

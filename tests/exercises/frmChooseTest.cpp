@@ -312,7 +312,7 @@ TEST(frmChoose, AQuestionWhoseEndMarkLiesPastTheAudioStillCountsItsReadings)
     f.choose(w->cmbSpace, "1");
     f.prompts.clear();
     QTest::mouseClick(w->cmdRepeat, Qt::LeftButton);
-    EXPECT_TRUE(f.runUntil([&] { return f.prompts.contains(frmChoose::kReadOver); }, 60000))
+    EXPECT_TRUE(f.runUntil([&] { return f.prompts.contains(frmChoose::kReadOver); }))
         << f.prompts.join(",").toStdString();
     EXPECT_EQ(w->lblReadTimes->text(), "0");
 }

@@ -701,3 +701,54 @@ TEST_F(LogOnWindow, ANewNameThatBeginsLikeAKnownNameStaysNew)
     EXPECT_EQ(gUserName, QStringLiteral("Ann"));
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM RecUser")), 2);
 }
+
+// Alt+F4 on the log-on window, the only window before a log-on, ends the program as the close
+// button does: a program left running without a window would take every later start for a second
+// copy.
+TEST_F(LogOnWindow, AltF4OnTheLogOnWindowEndsTheProgram)
+{
+    open();
+    QTimer::singleShot(0, [this] { QTest::keyClick(nameBox()->lineEdit(), Qt::Key_F4, Qt::AltModifier); });
+    QTimer::singleShot(2000, [] { QCoreApplication::exit(77); });
+    EXPECT_EQ(QCoreApplication::exec(), 0) << "the program went on running after Alt+F4";
+    EXPECT_EQ(mdlForms::loaded(QStringLiteral("frmLogOn")), nullptr);
+}
+
+// Keys typed into the name box arrive as the system delivers them, at the focused control: a comma
+// is dropped, a 41st character is dropped, and Enter logs on as it does in the password box.
+TEST_F(LogOnWindow, NameBoxKeysFromTheKeyboardAreHandled)
+{
+    addLearner(QStringLiteral("Ben"), QString(), day(2), 0);
+    frmLogOn *w = open();
+    ASSERT_NE(w, nullptr);
+    w->activateWindow();
+    nameBox()->setFocus();
+    QWindow *win = w->windowHandle();
+    auto type = [win](const QString &text) {
+        for (const QChar ch : text)
+            QTest::sendKeyEvent(QTest::Click, win,
+                ch.unicode() < 128 ? Qt::Key(ch.toUpper().unicode()) : Qt::Key_unknown, QString(ch),
+                Qt::NoModifier);
+    };
+    auto retype = [&](const QString &text) {
+        QTest::keyClick(win, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClick(win, Qt::Key_Delete);
+        type(text);
+    };
+    const QString forty = QString(38, QLatin1Char('x')) + QStringLiteral("学习");
+    struct Case {
+        QString typed;
+        QString expected;
+    };
+    const Case cases[] = {
+        { QStringLiteral("Li,Lei"), QStringLiteral("LiLei") },
+        { forty + QStringLiteral("y学"), forty },
+    };
+    for (const Case &c : cases) {
+        retype(c.typed);
+        EXPECT_EQ(nameBox()->currentText().toStdString(), c.expected.toStdString());
+    }
+    retype(QStringLiteral("Ben"));
+    QTest::keyClick(win, Qt::Key_Return);
+    EXPECT_EQ(gUserName.toStdString(), "Ben") << "Enter in the name box did not log on";
+}
