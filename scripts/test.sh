@@ -25,9 +25,10 @@ export LSAN_OPTIONS="suppressions=$top/tests/lsan.supp:print_suppressions=0"
 export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1"
 cmake -S "$top" -B "$top/build-asan" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTARVESSA_SANITIZE=ON
 cmake --build "$top/build-asan" -j "$jobs"
-# LeakSanitizer's own tracer crashes (signal 11) at the exit of this test, after the test has passed;
-# the test runs under ASan and UBSan without the leak check.
-noleak='^frmSearch\.PrintLimitOfTwoHundredRows$'
+# LeakSanitizer's own tracer crashes (signal 11, reading a dynamic TLS block of a loaded plug-in) at
+# the exit of these tests, after the test has passed; they run under ASan and UBSan without the leak
+# check.
+noleak='^(frmSearch\.PrintLimitOfTwoHundredRows|frmConverse\.AHeldKeyRunsOnceWhenItIsReleased)$'
 (cd "$top/build-asan" && ctest --output-on-failure -j "$jobs" $retry -E "$noleak")
 (cd "$top/build-asan" && ASAN_OPTIONS="${ASAN_OPTIONS/detect_leaks=1/detect_leaks=0}" ctest --output-on-failure $retry -R "$noleak")
 

@@ -300,6 +300,23 @@ TEST(frmNewWord, OptionsKeysAndDocking)
     EXPECT_FALSE(w->rtbMean->isVisible());
 }
 
+namespace {
+// From a stopped window: the word's sentence read again, three times back to back (the window's
+// setting), then "准备".
+void expectSentenceReadThreeTimes(WordBookFixture &f, frmNewWord *w)
+{
+    w->cmdStop_Click();
+    w->cmdStopWord_Click();
+    f.prompts.clear();
+    w->cmdRepeat_Click();
+    ASSERT_TRUE(f.runUntil([&] { return w->lblReadCTimes->text() == "1" && !w->tmrTimer.isEnabled(); }))
+        << f.prompts.join(",").toStdString();
+    EXPECT_EQ(f.prompts,
+        QStringList({ "正在朗读英语原文，正在朗读第1遍。", "正在朗读英语原文，正在朗读第2遍。",
+            "正在朗读英语原文，正在朗读第3遍。", "准备" }));
+}
+}
+
 // Readings on the program clock: the sentence three times back to back, the word twice with its
 // pause; stopping in the middle starts again at the first reading.
 TEST(frmNewWord, ReadsTheSentenceAndTheWord)
@@ -308,16 +325,7 @@ TEST(frmNewWord, ReadsTheSentenceAndTheWord)
     f.shortLesson(1, 1);
     f.add(QStringLiteral("work"), 1, 1, 1, 3);
     QPointer<frmNewWord> w = f.open();
-    w->cmdStop_Click();
-    w->cmdStopWord_Click();
-    f.prompts.clear();
-
-    w->cmdRepeat_Click();
-    ASSERT_TRUE(
-        f.runUntil([&] { return w->lblReadCTimes->text() == "1" && !w->tmrTimer.isEnabled(); }, 20000));
-    EXPECT_EQ(f.prompts,
-        QStringList({ "正在朗读英语原文，正在朗读第1遍。", "正在朗读英语原文，正在朗读第2遍。",
-            "正在朗读英语原文，正在朗读第3遍。", "准备" }));
+    expectSentenceReadThreeTimes(f, w);
 
     f.prompts.clear();
     w->cmbReadWTimes->setCurrentText("2");
@@ -355,15 +363,7 @@ TEST(frmNewWord, ASentenceWhoseEndMarkLiesPastTheAudioIsStillReadTheChosenTimes)
         { mdlEncrypt::EncodeField(QStringLiteral("30")) });
     f.add(QStringLiteral("work"), 1, 1, 1, 3);
     QPointer<frmNewWord> w = f.open();
-    w->cmdStop_Click();
-    w->cmdStopWord_Click();
-    f.prompts.clear();
-    w->cmdRepeat_Click();
-    EXPECT_TRUE(
-        f.runUntil([&] { return w->lblReadCTimes->text() == "1" && !w->tmrTimer.isEnabled(); }, 60000));
-    EXPECT_EQ(f.prompts,
-        QStringList({ "正在朗读英语原文，正在朗读第1遍。", "正在朗读英语原文，正在朗读第2遍。",
-            "正在朗读英语原文，正在朗读第3遍。", "准备" }));
+    expectSentenceReadThreeTimes(f, w);
 }
 
 // A right spelling whose counters cannot be written leaves the word as the word book holds it:
