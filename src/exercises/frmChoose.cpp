@@ -571,13 +571,14 @@ void frmChoose::cmdStart_Click()
 
 void frmChoose::lblAnswer_Click(int index)
 {
-    if (index < 0 || index > 3 || !m_question)
+    // A greyed answer is not clickable at all: it leaves the readings to come alone.
+    if (index < 0 || index > 3 || !m_question || !lblAnswer[index]->isEnabled())
         return;
     tmrReadContent.setEnabled(false);
     if (tmrNext.isEnabled() || (mclsPlayer && mclsPlayer->State() == 2))
         return;
     // A question is judged once; its answer is on show afterwards.
-    if (!lblAnswer[index]->isEnabled() || !imgAnswer[8 + mlngRight]->isHidden())
+    if (!imgAnswer[8 + mlngRight]->isHidden())
         return;
     if (lblAnswer[index]->text() == lblAnswer[mlngRight]->text())
         mlngRight = index;
@@ -735,7 +736,8 @@ bool frmChoose::Form_KeyUp(int key, Qt::KeyboardModifiers modifiers)
             return false;
         }
     }
-    if (!cmdAnswer->isEnabled() || modifiers != Qt::NoModifier)
+    // The answer keys, without Alt (a capital letter typed with Shift answers too).
+    if (!cmdAnswer->isEnabled() || (modifiers & Qt::AltModifier))
         return false;
     switch (key) {
     case Qt::Key_F9:

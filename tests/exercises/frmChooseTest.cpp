@@ -4,6 +4,7 @@
 #include "frame/clsMusic.h"
 #include "platform/lvButtons_H.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFile>
@@ -315,4 +316,51 @@ TEST(frmChoose, AQuestionWhoseEndMarkLiesPastTheAudioStillCountsItsReadings)
     EXPECT_TRUE(f.runUntil([&] { return f.prompts.contains(frmChoose::kReadOver); }))
         << f.prompts.join(",").toStdString();
     EXPECT_EQ(w->lblReadTimes->text(), "0");
+}
+
+namespace {
+// The window shown and active, as the learner has it; keys go to the control with the focus.
+void activateChoose(QWidget *w)
+{
+    QApplication::setActiveWindow(w);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+}
+}
+
+// The letters choose an answer whenever Alt is not held: a capital typed with Shift is the same
+// letter.
+TEST(frmChoose, ALetterWithShiftStillChoosesItsAnswer)
+{
+    ChooseFixture f;
+    QPointer<frmChoose> w = f.open();
+    activateChoose(w);
+    ASSERT_TRUE(w->question());
+    QWidget *target = QApplication::focusWidget() ? QApplication::focusWidget() : w.data();
+    const int right = w->rightPosition();
+    QTest::keyClick(target, Qt::Key('A' + right), Qt::ShiftModifier);
+    EXPECT_EQ(w->lblNum[0]->text(), "1");
+    EXPECT_EQ(w->lblNum[1]->text(), "1");
+}
+
+// A greyed answer is no longer clickable: a click on it leaves the readings still to come.
+TEST(frmChoose, AClickOnAGreyedAnswerLeavesTheReadingsRunning)
+{
+    ChooseFixture f;
+    f.shortLesson(1, 1);
+    QPointer<frmChoose> w = f.open();
+    activateChoose(w);
+    ASSERT_TRUE(w->question());
+    f.choose(w->cmbReadTimes, "3");
+    f.choose(w->cmbSpace, "2");
+    QTest::mouseClick(w->cmdRepeat, Qt::LeftButton);
+    const QString second = QStringLiteral("请根据您听到的英语句子，作出正确的选择。稍后朗读第2遍。");
+    ASSERT_TRUE(f.runUntil([&] { return f.prompts.contains(second); }));
+    QTest::keyClick(w, Qt::Key_F11); // the answer is shown: the other answers are greyed
+    const int greyed = (w->rightPosition() + 1) % 4;
+    ASSERT_FALSE(w->lblAnswer[greyed]->isEnabled());
+    QTest::mouseClick(w->lblAnswer[greyed], Qt::LeftButton);
+    EXPECT_EQ(w->lblNum[0]->text(), "0");
+    EXPECT_TRUE(w->tmrReadContent.isEnabled());
+    f.prompts.clear();
+    EXPECT_TRUE(f.runUntil([&] { return f.prompts.contains(frmChoose::kReading); }, 5000));
 }
