@@ -8,6 +8,7 @@
 #include "frame/mdlFunctionSound.h"
 #include "frame/mdlGlyphs.h"
 #include "frame/mdlMain.h"
+#include "platform/MediaPipeline.h"
 #include "platform/PictureBox.h"
 #include "platform/Twips.h"
 #include "platform/lvButtons_H.h"
@@ -56,11 +57,6 @@ const OptionSpec kOptions[] = {
     { "chkUCase", "lblUCase", "忽略字母大小写", "1" },
     { "chkWord", "lblWord", "显示未完成单词F1", "0" },
 };
-
-void setCheckValue(QCheckBox *box, int value)
-{
-    box->setCheckState(value == 1 ? Qt::Checked : value == 2 ? Qt::PartiallyChecked : Qt::Unchecked);
-}
 }
 
 frmConverse::frmConverse(QWidget *parent)
@@ -106,7 +102,8 @@ void frmConverse::buildControls()
     QLabel **labels[]
         = { &lblChinese, &lblEnglish, &lblFirstChar, &lblLength, &lblError, &lblRight, &lblUCase, &lblWord };
     for (int i = 0; i < 8; ++i) {
-        auto *box = new QCheckBox(picInput);
+        // A click turns a grey (kept) box off, as any ticked one.
+        auto *box = new ThreeStateBox(picInput);
         box->setObjectName(QLatin1String(kOptions[i].name));
         box->installEventFilter(this);
         *boxes[i] = box;
@@ -118,7 +115,7 @@ void frmConverse::buildControls()
     connect(chkEnglish, &QCheckBox::clicked, this, [this] { showTexts(); });
     connect(chkFirstChar, &QCheckBox::stateChanged, this, [this] { RenderCloze(); });
     connect(chkLength, &QCheckBox::clicked, this, [this] {
-        setCheckValue(chkFirstChar, chkLength->isChecked() ? 2 : 1);
+        ThreeStateBox::setValue(chkFirstChar, chkLength->isChecked() ? 2 : 1);
         RenderCloze();
     });
     connect(chkWord, &QCheckBox::clicked, this, [this] { applyWordList(); });
@@ -264,7 +261,7 @@ void frmConverse::ReadOptions()
         // Anything but a check box's own values keeps the default.
         const bool valid = stored == QLatin1String("0") || stored == QLatin1String("1")
             || (stored == QLatin1String("2") && boxes[i] == chkFirstChar);
-        setCheckValue(boxes[i], (valid ? stored : def).toInt());
+        ThreeStateBox::setValue(boxes[i], (valid ? stored : def).toInt());
     }
     cmbReadTimes->setCurrentText(QStringLiteral("90"));
     const QString stored
@@ -464,7 +461,9 @@ void frmConverse::tmrTimer_Timer()
         tmrTimer.setEnabled(false);
         return;
     }
-    if (onRow() && mclsPlayer->Position() + 0.001 >= txtEnd->text().toDouble() / 10.0) {
+    // The end of the file ends a sentence whose end mark lies past it.
+    if (onRow()
+        && (mclsPlayer->Position() + 0.001 >= txtEnd->text().toDouble() / 10.0 || mclsPlayer->pipeline().atEnd())) {
         const int left = numberOf(lblReadTimes->text());
         if (left > 1) {
             lblReadTimes->setText(QString::number(left - 1));
@@ -521,7 +520,7 @@ bool frmConverse::Form_KeyUp(int key, Qt::KeyboardModifiers modifiers)
     const auto toggle = [](QCheckBox *box) { box->setChecked(!box->isChecked()); };
     if (modifiers == Qt::NoModifier) {
         if (key == Qt::Key_F1) {
-            setCheckValue(chkWord, ThreeStateBox::value(chkWord) == 1 ? 0 : 1);
+            ThreeStateBox::setValue(chkWord, ThreeStateBox::value(chkWord) == 1 ? 0 : 1);
             applyWordList();
             return true;
         }

@@ -3,6 +3,7 @@
 #include "exercises/ExerciseFixture.h"
 #include "frame/clsMusic.h"
 #include "platform/lvButtons_H.h"
+#include "study/ThreeStateBox.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -337,4 +338,58 @@ TEST(frmConverse, SpaceOrEnterWithShiftStillChecksTheWord)
         EXPECT_EQ(w->dictation().lstWord, QStringList({ "am", "Tom" }));
         EXPECT_EQ(w->rtbKeyWord->text().toStdString(), "");
     }
+}
+
+// Once the word lengths were turned off and on again, the first-letter box is grey; a click on it
+// (or on its label) turns the first letters off, and the next one on again, as any option box.
+TEST(frmConverse, TheGreyFirstLetterBoxTurnsOffAndOnWithOneClickEach)
+{
+    ConverseFixture f;
+    f.keepSentences(1, 1, 1);
+    f.setSentence(1, 1, 1, QStringLiteral("I'm Tom."));
+    QPointer<frmConverse> w = f.open();
+    activate(w);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    ASSERT_EQ(w->lblPosition->text(), "1/1");
+    const QString withoutFirst = QStringLiteral(" ' ") + " " + "   " + ".";
+    const QString withFirst = QStringLiteral("I' ") + " " + "T  " + ".";
+    ASSERT_EQ(w->rtbInput->toPlainText(), withoutFirst);
+    QTest::mouseClick(w->lblLength, Qt::LeftButton);
+    QTest::mouseClick(w->lblLength, Qt::LeftButton);
+    ASSERT_EQ(w->chkFirstChar->checkState(), Qt::PartiallyChecked);
+    ASSERT_EQ(w->rtbInput->toPlainText(), withFirst);
+    for (QWidget *target : { static_cast<QWidget *>(w->lblFirstChar), static_cast<QWidget *>(w->chkFirstChar) }) {
+        SCOPED_TRACE(target->objectName().toStdString());
+        ThreeStateBox::setValue(w->chkFirstChar, 2);
+        QTest::mouseClick(target, Qt::LeftButton);
+        EXPECT_EQ(w->chkFirstChar->checkState(), Qt::Unchecked);
+        EXPECT_EQ(w->rtbInput->toPlainText().toStdString(), withoutFirst.toStdString());
+        QTest::mouseClick(target, Qt::LeftButton);
+        EXPECT_EQ(w->chkFirstChar->checkState(), Qt::Checked);
+        EXPECT_EQ(w->rtbInput->toPlainText().toStdString(), withFirst.toStdString());
+    }
+}
+
+// The last sentence's end mark may lie past the end of the lesson audio: that reading ends with the
+// file, the further readings still come, and then the learner is asked for a word.
+TEST(frmConverse, ASentenceWhoseEndMarkLiesPastTheAudioStillGetsItsReadings)
+{
+    ConverseFixture f;
+    f.keepSentences(1, 1, 4);
+    f.shortLesson(1, 1);
+    // The audio lasts 1.7 s; every sentence now ends at 3.0 s.
+    gContentDb.execute(QStringLiteral("UPDATE Content SET EndNum = ? WHERE BookID = 1 AND LessonID = 1"),
+        { mdlEncrypt::EncodeField(QStringLiteral("30")) });
+    mdlDataBase::WriteOptionItem("frmConversecmbReadTimes", "2");
+    QPointer<frmConverse> w = f.open();
+    activate(w);
+    ASSERT_TRUE(w->player()->HasAudio());
+    f.prompts.clear();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    ASSERT_EQ(w->lblPosition->text(), "1/4");
+    EXPECT_TRUE(f.runUntil([&] { return f.prompts.contains(frmConverse::kWriteAWord); }))
+        << f.prompts.join(",").toStdString() << " state " << w->player()->State() << " at "
+        << w->player()->Position();
+    EXPECT_TRUE(f.prompts.contains(QStringLiteral("正在朗读英语原文，正在朗读第2遍。")));
+    EXPECT_EQ(w->lblReadTimes->text(), "0");
 }
