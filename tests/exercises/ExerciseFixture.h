@@ -11,6 +11,7 @@
 #include "support/MediaFiles.h"
 #include "support/TestInstallation.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QDir>
 #include <QImage>
@@ -118,6 +119,15 @@ struct ExerciseFixture {
         ASSERT_TRUE(mdlEncrypt::DecryptFile(1, mdlEncrypt::GetCipherKey(0), wave,
             installation.file(QStringLiteral("sound/%1/%2.snd").arg(book).arg(lesson))));
     }
+    // Lesson 1 of book 1 as four sentences on 1.7 s of audio, every one ending by its mark at 3.0 s:
+    // past the end of the file, as the last sentence of a lesson may (marks are rounded to tenths).
+    void endMarksPastTheAudio()
+    {
+        keepSentences(1, 1, 4);
+        shortLesson(1, 1);
+        gContentDb.execute(QStringLiteral("UPDATE Content SET EndNum = ? WHERE BookID = 1 AND LessonID = 1"),
+            { mdlEncrypt::EncodeField(QStringLiteral("30")) });
+    }
     // Moves the program clock on in steps of 100 ms, letting the player play meanwhile, until done
     // holds (false after limitMs of program time).
     template <typename F> bool runUntil(F done, int limitMs = 300000)
@@ -131,3 +141,11 @@ struct ExerciseFixture {
         return done();
     }
 };
+
+// The window shown and active, as the learner has it; keys go to the control with the focus.
+inline void activate(QWidget *w)
+{
+    QApplication::setActiveWindow(w);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+}
+

@@ -302,11 +302,7 @@ TEST(frmChoose, AQuestionWhoseEndMarkLiesPastTheAudioStillCountsItsReadings)
     // The last sentence's end mark, as marks are rounded to tenths, may lie past the end of the
     // lesson audio: the reading ends with the file, and the next reading must still come.
     ChooseFixture f;
-    f.keepSentences(1, 1, 4);
-    f.shortLesson(1, 1);
-    // The audio lasts 1.7 s; every sentence now ends at 3.0 s.
-    gContentDb.execute(QStringLiteral("UPDATE Content SET EndNum = ? WHERE BookID = 1 AND LessonID = 1"),
-        { mdlEncrypt::EncodeField(QStringLiteral("30")) });
+    f.endMarksPastTheAudio();
     QPointer<frmChoose> w = f.open();
     ASSERT_TRUE(w->player()->HasAudio());
     f.choose(w->cmbReadTimes, "2");
@@ -318,22 +314,13 @@ TEST(frmChoose, AQuestionWhoseEndMarkLiesPastTheAudioStillCountsItsReadings)
     EXPECT_EQ(w->lblReadTimes->text(), "0");
 }
 
-namespace {
-// The window shown and active, as the learner has it; keys go to the control with the focus.
-void activateChoose(QWidget *w)
-{
-    QApplication::setActiveWindow(w);
-    ASSERT_TRUE(QTest::qWaitForWindowActive(w));
-}
-}
-
 // The letters choose an answer whenever Alt is not held: a capital typed with Shift is the same
 // letter.
 TEST(frmChoose, ALetterWithShiftStillChoosesItsAnswer)
 {
     ChooseFixture f;
     QPointer<frmChoose> w = f.open();
-    activateChoose(w);
+    activate(w);
     ASSERT_TRUE(w->question());
     QWidget *target = QApplication::focusWidget() ? QApplication::focusWidget() : w.data();
     const int right = w->rightPosition();
@@ -348,7 +335,7 @@ TEST(frmChoose, AClickOnAGreyedAnswerLeavesTheReadingsRunning)
     ChooseFixture f;
     f.shortLesson(1, 1);
     QPointer<frmChoose> w = f.open();
-    activateChoose(w);
+    activate(w);
     ASSERT_TRUE(w->question());
     f.choose(w->cmbReadTimes, "3");
     f.choose(w->cmbSpace, "2");

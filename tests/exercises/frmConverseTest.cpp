@@ -264,15 +264,6 @@ TEST(frmConverse, BlanksOfHiddenWordsStayInSightWhereTheLineWraps)
     EXPECT_FALSE(w->rtbInput->toPlainText().contains(QChar::Nbsp)); // the box's text reads as blanks
 }
 
-namespace {
-// The window shown and active, as the learner has it; keys go to the control with the focus.
-void activate(QWidget *w)
-{
-    QApplication::setActiveWindow(w);
-    ASSERT_TRUE(QTest::qWaitForWindowActive(w));
-}
-}
-
 // The window's Alt keys run while the word box has the focus, and their letter (or blank) is not
 // typed into the box.
 TEST(frmConverse, AltKeysInTheWordBoxAreNotTypedIntoIt)
@@ -375,11 +366,7 @@ TEST(frmConverse, TheGreyFirstLetterBoxTurnsOffAndOnWithOneClickEach)
 TEST(frmConverse, ASentenceWhoseEndMarkLiesPastTheAudioStillGetsItsReadings)
 {
     ConverseFixture f;
-    f.keepSentences(1, 1, 4);
-    f.shortLesson(1, 1);
-    // The audio lasts 1.7 s; every sentence now ends at 3.0 s.
-    gContentDb.execute(QStringLiteral("UPDATE Content SET EndNum = ? WHERE BookID = 1 AND LessonID = 1"),
-        { mdlEncrypt::EncodeField(QStringLiteral("30")) });
+    f.endMarksPastTheAudio();
     mdlDataBase::WriteOptionItem("frmConversecmbReadTimes", "2");
     QPointer<frmConverse> w = f.open();
     activate(w);
