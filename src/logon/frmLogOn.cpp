@@ -261,7 +261,7 @@ void frmLogOn::buildControls()
     lblNewUser = new QLabel(kNewUser, picBack);
     lblNewUser->setObjectName(QStringLiteral("lblNewUser"));
     lblNewUser->setGeometry(boxLeft, 83, boxWidth, 18);
-    lblNewUser->setStyleSheet(QStringLiteral("color: rgb(192, 0, 0);"));
+    Controls::setForeColour(lblNewUser, Controls::fromQColor(QColor(192, 0, 0)));
     lblNewUser->hide();
 
     const QString captions[2] = { kFreeStudy, kSmartReview };
@@ -322,7 +322,10 @@ void frmLogOn::buildControls()
     lblHelp->setObjectName(QStringLiteral("lblHelp"));
     lblHelp->setGeometry(14, 254, 170, 18);
     lblHelp->setCursor(Qt::PointingHandCursor);
-    lblHelp->setStyleSheet(QStringLiteral("color: rgb(0, 0, 192); text-decoration: underline;"));
+    Controls::setForeColour(lblHelp, Controls::fromQColor(QColor(0, 0, 192)));
+    QFont link = lblHelp->font();
+    link.setUnderline(true);
+    lblHelp->setFont(link);
     lblHelp->installEventFilter(this);
 
     m_tmrHide = new Timer(this);

@@ -249,7 +249,9 @@ void frmTarvessa::buildCaption()
     lblCaption = new QLabel(this);
     lblCaption->setObjectName(QStringLiteral("lblCaption"));
     place(lblCaption, 120, 60, 8025, 195);
-    lblCaption->setStyleSheet(QStringLiteral("color: white; font-weight: bold;"));
+    // Designed colours go into the palette, where a colour of the settings file can replace them.
+    lblCaption->setStyleSheet(QStringLiteral("font-weight: bold;"));
+    Controls::setForeColour(lblCaption, Controls::fromQColor(QColor(Qt::white)));
 
     const QString tips[4] = {kMinimiseTip, kRestoreTip, kMaximiseTip, kCloseTip};
     for (int i = 0; i < 4; ++i) {
@@ -532,7 +534,7 @@ void frmTarvessa::buildAboutPanel()
     QLabel *home = lblVersion[7];
     home->setText(StudyTexts::kHomePagePrefix + InstallationSettings::value(QStringLiteral("Web"),
                                                                            QStringLiteral("HomePageUrl")));
-    home->setStyleSheet(QStringLiteral("color: blue;"));
+    Controls::setForeColour(home, Controls::fromQColor(QColor(Qt::blue)));
     home->setCursor(Qt::PointingHandCursor);
     home->setToolTip(QStringLiteral("进入主页"));
 

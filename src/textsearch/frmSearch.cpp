@@ -6,6 +6,7 @@
 #include "frame/mdlGlyphs.h"
 #include "frame/mdlMain.h"
 #include "frame/mdlPrintRTB.h"
+#include "platform/Controls.h"
 #include "platform/InstallationSettings.h"
 #include "platform/MediaPipeline.h"
 #include "platform/PictureBox.h"
@@ -121,7 +122,7 @@ void frmSearch::buildControls()
     lblReadTimes->setObjectName(QStringLiteral("lblReadTimes"));
     lblReadTimes->hide();
     lblReview = label(picInput, QStringLiteral("lblReview"), QString());
-    lblReview->setStyleSheet(QStringLiteral("color: #b02020;"));
+    Controls::setForeColour(lblReview, Controls::fromQColor(QColor(0xb0, 0x20, 0x20)));
     for (int i = 0; i < 2; ++i) {
         imgSound[i] = new QLabel(picInput);
         imgSound[i]->setObjectName(QStringLiteral("imgSound(%1)").arg(i));

@@ -8,6 +8,7 @@
 #include "frame/mdlGlyphs.h"
 #include "frame/mdlMain.h"
 #include "frame/mdlPrintRTB.h"
+#include "platform/Controls.h"
 #include "platform/InstallationSettings.h"
 #include "platform/MediaPipeline.h"
 #include "platform/PictureBox.h"
@@ -260,7 +261,7 @@ void frmSound::buildControls()
     lblReview = new QLabel(picState);
     lblReview->setObjectName(QStringLiteral("lblReview"));
     lblReview->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    lblReview->setStyleSheet(QStringLiteral("color: white;"));
+    Controls::setForeColour(lblReview, Controls::fromQColor(QColor(Qt::white)));
     OfferColourMenu(lblReview);
     OfferColourMenu(picState);
     OfferColourMenu(lblPrompt);

@@ -9,6 +9,7 @@
 #include "frame/mdlFunctionSound.h"
 #include "frame/mdlGlyphs.h"
 #include "frame/mdlMain.h"
+#include "platform/Controls.h"
 #include "platform/EffectPlayer.h"
 #include "platform/MediaPipeline.h"
 #include "platform/Twips.h"
@@ -149,7 +150,7 @@ void frmNewWord::buildControls()
     };
 
     lblNewWN = label(picState, "lblNewWN", QStringLiteral("生词数量"));
-    lblNewWN->setStyleSheet(QStringLiteral("color: white;"));
+    Controls::setForeColour(lblNewWN, Controls::fromQColor(QColor(Qt::white)));
     lblNewWN->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     placeTwips(lblNewWN, 0, 45, 2400, 210);
 
@@ -241,7 +242,7 @@ void frmNewWord::buildControls()
     lblPhonetic = new QLabel(s);
     lblPhonetic->setObjectName(QStringLiteral("lblPhonetic"));
     lblPhonetic->setFont(QFont({ QStringLiteral("DejaVu Sans"), QStringLiteral("Noto Sans") }, 13));
-    lblPhonetic->setStyleSheet(QStringLiteral("color: #1f4e79;"));
+    Controls::setForeColour(lblPhonetic, Controls::fromQColor(QColor(0x1f, 0x4e, 0x79)));
     lblPhonetic->setGeometry(384, 4, 160, 34);
 
     cmdReadWord = button(s, "cmdReadWord", QStringLiteral("朗读单词"), kReadWordTip);

@@ -1,7 +1,9 @@
 // The lesson text window: readings that stop at their end marks, the A-B loop, the recorder,
 // printing, options, and closing the window in the middle of things.
 #include "textsearch/frmSound.h"
+#include "textsearch/frmSearch.h"
 #include "exercises/ExerciseFixture.h"
+#include "frame/SkinTestWindow.h"
 #include "frame/clsMusic.h"
 #include "platform/InstallationSettings.h"
 #include "platform/MediaPipeline.h"
@@ -9,6 +11,9 @@
 #include "platform/lvButtons_H.h"
 
 #include <QCheckBox>
+#include <QColorDialog>
+#include <QLabel>
+#include <QMenu>
 #include <QComboBox>
 #include <QFile>
 #include <QPointer>
@@ -363,4 +368,58 @@ TEST(frmSound, AltSpaceInTheStartMarkBoxLeavesTheMark)
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space, Qt::AltModifier);
     EXPECT_TRUE(w->isMaximized());
     EXPECT_EQ(w->txtStart->text(), start);
+}
+
+// 文字颜色 of the colour menu, chosen with real right-clicks on the status labels of the lesson text
+// and search windows, colours the label's text at once.
+TEST(frmSound, TextColourOfTheMenuShowsOnTheStatusLabels)
+{
+    SoundFixture f;
+    f.shortLesson(1, 1, 6);
+    mdlForms::registerForm(QStringLiteral("frmSearch"), [] { return new frmSearch; });
+    const QColor blue(0, 0, 250);
+    for (const char *name : {"frmSound", "frmSearch"}) {
+        SCOPED_TRACE(name);
+        QPointer<QWidget> w = name == QByteArray("frmSound") ? static_cast<QWidget *>(f.open().data())
+                                                             : mdlForms::form(QString::fromLatin1(name));
+        ASSERT_TRUE(w);
+        gCurrentForm = w;
+        w->show();
+        auto *label = w->findChild<QLabel *>(QStringLiteral("lblReview"));
+        ASSERT_NE(label, nullptr);
+        label->setText(QStringLiteral("朗读当前句"));
+        // The menu opens; 文字颜色 is chosen with the keyboard; the colour dialog answers blue.
+        bool chosen = false;
+        whenOpen([](QWidget *open) {
+            auto *menu = qobject_cast<QMenu *>(open);
+            if (!menu)
+                return false;
+            for (QAction *a : menu->actions())
+                if (a->isVisible() && a->text() == QStringLiteral("文字颜色"))
+                    menu->setActiveAction(a);
+            QTest::keyClick(menu, Qt::Key_Return);
+            return true;
+        });
+        whenOpen([&](QWidget *open) {
+            auto *dialog = qobject_cast<QColorDialog *>(open);
+            if (!dialog)
+                return false;
+            dialog->setCurrentColor(blue);
+            dialog->accept();
+            chosen = true;
+            return true;
+        });
+        QTest::mouseClick(label, Qt::RightButton, {}, QPoint(3, 3));
+        ASSERT_TRUE(chosen);
+        // The small text is drawn smoothed: its strokes come out a little lighter than the colour.
+        const QImage drawn = label->grab().toImage();
+        bool blueText = false;
+        for (int y = 0; y < drawn.height() && !blueText; ++y)
+            for (int x = 0; x < drawn.width() && !blueText; ++x) {
+                const QColor c = drawn.pixelColor(x, y);
+                blueText = c.blue() > 200 && c.red() < 60 && c.green() < 60;
+            }
+        EXPECT_TRUE(blueText);
+        w->close();
+    }
 }
