@@ -249,9 +249,8 @@ void frmTarvessa::buildCaption()
     lblCaption = new QLabel(this);
     lblCaption->setObjectName(QStringLiteral("lblCaption"));
     place(lblCaption, 120, 60, 8025, 195);
-    // Designed colours go into the palette, where a colour of the settings file can replace them.
-    lblCaption->setStyleSheet(QStringLiteral("font-weight: bold;"));
-    Controls::setForeColour(lblCaption, Controls::fromQColor(QColor(Qt::white)));
+    // White on the main window's dark caption bar, whatever caption colour the other windows take.
+    lblCaption->setStyleSheet(QStringLiteral("color: white; font-weight: bold;"));
 
     const QString tips[4] = {kMinimiseTip, kRestoreTip, kMaximiseTip, kCloseTip};
     for (int i = 0; i < 4; ++i) {

@@ -447,24 +447,3 @@ TEST_F(CommandBar, DictionaryStartsFlushInTheBottomRightCorner)
     QTest::mouseClick(w->txtEnglish->viewport(), Qt::LeftButton, {}, QPoint(5, 5));
     EXPECT_EQ(dictionary->geometry().bottomRight(), w->rect().bottomRight());
 }
-
-// The caption colour the skin chooser stores colours the main window's caption from its next load
-// on, as it does every other window's.
-TEST_F(CommandBar, CaptionTakesTheSkinChoosersCaptionColour)
-{
-    const QColor green(0, 204, 0);
-    mdlIniFile::WriteIniValue(QStringLiteral("COLOURfrmSkin"), QStringLiteral("lblCaption_FONT"),
-                              QString::number(Controls::fromQColor(green)));
-    reopenWithDictionary([] { return nullptr; });
-    ASSERT_NE(w, nullptr);
-    ASSERT_FALSE(w->lblCaption->text().isEmpty());
-    bool paintsGreen = false;
-    const QImage image = w->lblCaption->grab().toImage();
-    for (int y = 0; y < image.height() && !paintsGreen; ++y)
-        for (int x = 0; x < image.width() && !paintsGreen; ++x) {
-            const QColor c = image.pixelColor(x, y);
-            paintsGreen = std::abs(c.red() - green.red()) + std::abs(c.green() - green.green())
-                              + std::abs(c.blue() - green.blue()) < 60;
-        }
-    EXPECT_TRUE(paintsGreen);
-}
