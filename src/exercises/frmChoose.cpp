@@ -9,7 +9,6 @@
 #include "frame/mdlGlyphs.h"
 #include "frame/mdlMain.h"
 #include "platform/AppPath.h"
-#include "platform/MediaPipeline.h"
 #include "platform/PictureBox.h"
 #include "platform/Twips.h"
 #include "platform/lvButtons_H.h"
@@ -691,7 +690,7 @@ void frmChoose::tmrTimer_Timer()
     imgSound[1]->setVisible(imgSound[0]->isVisible());
     imgSound[0]->setVisible(!imgSound[1]->isVisible());
     // The end of the file ends a sentence whose end mark lies past it.
-    if (mclsPlayer->Position() + 0.001 < txtEnd->text().toDouble() / 10.0 && !mclsPlayer->pipeline().atEnd())
+    if (mclsPlayer->Position() + 0.001 < txtEnd->text().toDouble() / 10.0 && !mclsPlayer->AtEnd())
         return;
     mclsPlayer->StopPlaying();
     const int n = numberOf(lblReadTimes->text());

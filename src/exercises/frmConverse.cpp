@@ -8,7 +8,6 @@
 #include "frame/mdlFunctionSound.h"
 #include "frame/mdlGlyphs.h"
 #include "frame/mdlMain.h"
-#include "platform/MediaPipeline.h"
 #include "platform/PictureBox.h"
 #include "platform/Twips.h"
 #include "platform/lvButtons_H.h"
@@ -463,7 +462,7 @@ void frmConverse::tmrTimer_Timer()
     }
     // The end of the file ends a sentence whose end mark lies past it.
     if (onRow()
-        && (mclsPlayer->Position() + 0.001 >= txtEnd->text().toDouble() / 10.0 || mclsPlayer->pipeline().atEnd())) {
+        && (mclsPlayer->Position() + 0.001 >= txtEnd->text().toDouble() / 10.0 || mclsPlayer->AtEnd())) {
         const int left = numberOf(lblReadTimes->text());
         if (left > 1) {
             lblReadTimes->setText(QString::number(left - 1));

@@ -177,6 +177,11 @@ void clsMusic::setPosition(double seconds)
     mobjPipeline->seek(target);
 }
 
+bool clsMusic::AtEnd() const
+{
+    return mobjPipeline->atEnd();
+}
+
 int clsMusic::State() const
 {
     return int(mobjPipeline->state());

@@ -42,6 +42,9 @@ public:
     // 0 stopped, 1 playing, 2 paused. Playing on at the end (or at the stop position) counts as
     // playing until the owner stops it, as the owners' end-of-sentence check expects.
     int State() const;
+    // Whether playback has reached the stop position or the end of the file: the end of the file
+    // ends a sentence whose end mark lies past it.
+    bool AtEnd() const;
     // The rate as a factor, never below 0.1.
     double Speed() const;
     void setSpeed(double rate);

@@ -2,7 +2,6 @@
 
 #include "frame/clsMusic.h"
 #include "platform/Clock.h"
-#include "platform/MediaPipeline.h"
 
 const QString ReadingCycle::kReading = QStringLiteral("正在朗读英语原文。");
 const QString ReadingCycle::kNoAudio = QStringLiteral("没找到语音文件。");
@@ -104,7 +103,7 @@ void ReadingCycle::tick()
         return;
     }
     // The end mark, or the end of the file for a mark past it.
-    const bool ended = m_emptyStretch || m_end / 10.0 <= m_player.Position() || m_player.pipeline().atEnd();
+    const bool ended = m_emptyStretch || m_end / 10.0 <= m_player.Position() || m_player.AtEnd();
     if (ended) {
         m_emptyStretch = false;
         m_player.StopPlaying();

@@ -8,7 +8,6 @@
 #include "frame/mdlPrintRTB.h"
 #include "platform/Controls.h"
 #include "platform/InstallationSettings.h"
-#include "platform/MediaPipeline.h"
 #include "platform/PictureBox.h"
 #include "platform/Twips.h"
 #include "platform/lvButtons_H.h"
@@ -374,7 +373,7 @@ void frmSearch::tmrTimer_Timer()
     const double e = std::round(txtEnd->text().toDouble()) / 10.0;
     // The player stops by itself at the end mark; the position alone ends a reading only when
     // that stop never came.
-    if (mclsPlayer->pipeline().atEnd() || e + 0.3 <= p) {
+    if (mclsPlayer->AtEnd() || e + 0.3 <= p) {
         emit ReadingEnded();
         const int n = lblReadTimes->text().toInt();
         if (n > 1) {

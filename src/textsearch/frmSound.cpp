@@ -10,7 +10,6 @@
 #include "frame/mdlPrintRTB.h"
 #include "platform/Controls.h"
 #include "platform/InstallationSettings.h"
-#include "platform/MediaPipeline.h"
 #include "platform/PictureBox.h"
 #include "platform/Twips.h"
 #include "platform/VoiceRecorder.h"
@@ -501,7 +500,7 @@ void frmSound::tmrTimer_Timer()
     // The end: the player has stopped by itself at the end mark, after the last sound was heard.
     // Under a heavy load the clock's position can run ahead of what has been heard; the position
     // alone ends a reading only when the player's own stop never came.
-    const bool ended = mclsPlayer->pipeline().atEnd() || e / 10.0 + 0.3 <= p;
+    const bool ended = mclsPlayer->AtEnd() || e / 10.0 + 0.3 <= p;
     if (mclsPlayer->State() == 1 && ended) {
         sldSound->setValue(sldSound->maximum());
         emit ReadingEnded();
@@ -664,7 +663,7 @@ void frmSound::mciRecorder_StatusUpdate()
         ShowPrompt(kRecording + LessonText::RecorderSeconds(m_recorder->lengthMs()));
         return;
     }
-    if (m_recordingPlayer && m_recordingPlayer->State() == 1 && !m_recordingPlayer->pipeline().atEnd()) {
+    if (m_recordingPlayer && m_recordingPlayer->State() == 1 && !m_recordingPlayer->AtEnd()) {
         ShowPrompt(kPlayingRecording
             + LessonText::RecorderSeconds(qint64(std::lround(m_recordingPlayer->Position() * 1000))));
         return;

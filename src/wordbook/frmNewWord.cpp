@@ -11,7 +11,6 @@
 #include "frame/mdlMain.h"
 #include "platform/Controls.h"
 #include "platform/EffectPlayer.h"
-#include "platform/MediaPipeline.h"
 #include "platform/Twips.h"
 #include "platform/lvButtons_H.h"
 #include "study/frmTarvessa.h"
@@ -820,7 +819,7 @@ void frmNewWord::tmrTimer_Timer()
         return;
     }
     // The end of the file ends a sentence whose end mark lies past it.
-    if (txtEnd->text().toDouble() / 10.0 <= mclsPlayer->Position() || mclsPlayer->pipeline().atEnd()) {
+    if (txtEnd->text().toDouble() / 10.0 <= mclsPlayer->Position() || mclsPlayer->AtEnd()) {
         const int next = number(lblReadCTimes) + 1;
         lblReadCTimes->setText(QString::number(next));
         if (cmbReadTimes->currentText().toInt() >= next) {
