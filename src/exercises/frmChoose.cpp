@@ -689,7 +689,6 @@ void frmChoose::tmrTimer_Timer()
     }
     imgSound[1]->setVisible(imgSound[0]->isVisible());
     imgSound[0]->setVisible(!imgSound[1]->isVisible());
-    // The end of the file ends a sentence whose end mark lies past it.
     if (mclsPlayer->Position() + 0.001 < txtEnd->text().toDouble() / 10.0 && !mclsPlayer->AtEnd())
         return;
     mclsPlayer->StopPlaying();

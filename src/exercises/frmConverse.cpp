@@ -460,7 +460,6 @@ void frmConverse::tmrTimer_Timer()
         tmrTimer.setEnabled(false);
         return;
     }
-    // The end of the file ends a sentence whose end mark lies past it.
     if (onRow()
         && (mclsPlayer->Position() + 0.001 >= txtEnd->text().toDouble() / 10.0 || mclsPlayer->AtEnd())) {
         const int left = numberOf(lblReadTimes->text());

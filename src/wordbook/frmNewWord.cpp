@@ -818,7 +818,6 @@ void frmNewWord::tmrTimer_Timer()
         tmrTimer.setEnabled(false);
         return;
     }
-    // The end of the file ends a sentence whose end mark lies past it.
     if (txtEnd->text().toDouble() / 10.0 <= mclsPlayer->Position() || mclsPlayer->AtEnd()) {
         const int next = number(lblReadCTimes) + 1;
         lblReadCTimes->setText(QString::number(next));
