@@ -153,10 +153,15 @@ void RenderMeter::onHandoff(GstElement *, GstBuffer *buffer, GstPad *pad, gpoint
         return;
     qint64 expected = -1;
     meter.m_firstUs.compare_exchange_strong(expected, g_get_monotonic_time());
-    meter.m_buffers.fetch_add(1);
     meter.measurePeaks(buffer, pad);
-    if (!GST_BUFFER_PTS_IS_VALID(buffer))
-        return;
+    if (GST_BUFFER_PTS_IS_VALID(buffer))
+        meter.measureTimes(buffer, pad);
+    // Counted last: whoever sees the count sees what this buffer set.
+    meter.m_buffers.fetch_add(1);
+}
+
+void RenderMeter::measureTimes(GstBuffer *buffer, GstPad *pad)
+{
     GstClockTime start = GST_BUFFER_PTS(buffer);
     GstClockTime end = start;
     if (GST_BUFFER_DURATION_IS_VALID(buffer))
@@ -178,6 +183,6 @@ void RenderMeter::onHandoff(GstElement *, GstBuffer *buffer, GstPad *pad, gpoint
         }
     }
     qint64 none = -1;
-    meter.m_firstStartNs.compare_exchange_strong(none, qint64(start));
-    meter.m_endNs = qint64(end);
+    m_firstStartNs.compare_exchange_strong(none, qint64(start));
+    m_endNs = qint64(end);
 }

@@ -39,6 +39,8 @@ public:
 private:
     static void onHandoff(GstElement *, GstBuffer *buffer, GstPad *pad, gpointer self);
     void measurePeaks(GstBuffer *buffer, GstPad *pad);
+    // The stream times of a buffer with a time stamp: the first start and the latest end.
+    void measureTimes(GstBuffer *buffer, GstPad *pad);
     std::atomic<qint64> m_buffers { 0 };
     std::atomic<qint64> m_endNs { -1 };
     std::atomic<qint64> m_firstUs { -1 };
