@@ -137,6 +137,11 @@ QWidget *formOf(const QWidget *control)
     return const_cast<QWidget *>(control);
 }
 
+bool ownEnabled(const QWidget *control)
+{
+    return !control->testAttribute(Qt::WA_ForceDisabled);
+}
+
 void setIndex(QWidget *control, int index)
 {
     control->setProperty(kIndexProperty, index);

@@ -55,6 +55,10 @@ QList<QWidget *> controlsOf(const QWidget *form);
 // The window (form) a control lies in: its nearest ancestor named "frm...", or its top-level window.
 QWidget *formOf(const QWidget *control);
 
+// The control's own enabled state, whatever its parents' (a panel or a window disabled while a
+// message box is open leaves the buttons on it as they were set).
+bool ownEnabled(const QWidget *control);
+
 // Makes a control an element of its array (its objectName is the array's name).
 void setIndex(QWidget *control, int index);
 // The element's index, or nothing for a single control.

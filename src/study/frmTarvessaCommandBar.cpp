@@ -8,6 +8,7 @@
 #include "frame/mdlForms.h"
 #include "frame/mdlFunctionSound.h"
 #include "frame/mdlMain.h"
+#include "platform/Controls.h"
 #include "platform/InstallationSettings.h"
 #include "platform/PictureBox.h"
 #include "platform/lvButtons_H.h"
@@ -229,11 +230,6 @@ int keyCodeOf(int key)
     return 0;
 }
 
-// A button runs by its own enabled state, whatever the panel that holds it.
-bool ownEnabled(const QWidget *w)
-{
-    return !w->testAttribute(Qt::WA_ForceDisabled);
-}
 }
 
 bool frmTarvessa::Form_KeyUp(int keyCode, int shift)
@@ -260,7 +256,7 @@ bool frmTarvessa::Form_KeyUp(int keyCode, int shift)
     if (shift != 4)
         return used;
     const auto run = [](lvButtons_H *button) {
-        if (ownEnabled(button))
+        if (Controls::ownEnabled(button))
             emit button->Click();
         return true;
     };

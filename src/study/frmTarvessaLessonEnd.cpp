@@ -8,6 +8,7 @@
 #include "frame/mdlDataBase.h"
 #include "frame/mdlFunctionSound.h"
 #include "frame/mdlMain.h"
+#include "platform/Controls.h"
 #include "platform/lvButtons_H.h"
 #include "study/mdlReviewSchedule.h"
 
@@ -106,7 +107,9 @@ void frmTarvessa::tmrReview_Timer()
         cmdReview->setEnabled(false);
         return;
     }
-    if (cmdReview->isEnabled())
+    // The reminder comes once until the due list empties, also while the about panel or a message
+    // box disables what holds the button.
+    if (Controls::ownEnabled(cmdReview))
         return;
     tmrFlashReView->setEnabled(true);
     frmDialog::form()->showTip(cmdReview, QStringLiteral("有需要复习的课程了。"), true);

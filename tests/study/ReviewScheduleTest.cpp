@@ -296,3 +296,24 @@ TEST_F(ScheduleWindow, AClockMovedBackHidesAReviewUntilItsTimeComesAgain)
     clock.advance(60 * 1000);
     EXPECT_TRUE(w->cmdReview->isEnabled());
 }
+
+// The reminder is given once until the due list empties, also while the about panel covers the
+// command bar: the review button keeps its own enabled state there.
+TEST_F(ScheduleWindow, TheReminderIsNotRepeatedWhileTheAboutPanelIsOpen)
+{
+    ASSERT_TRUE(gCourseDb.execute(QStringLiteral("INSERT INTO RecStudy VALUES ('Anna', 'b', 1, 'l', 1, "
+                                                 "'2026-01-05 09:59:00', 1)")));
+    openWindow();
+    clock.advance(3001);
+    ASSERT_TRUE(w->cmdReview->isEnabled());
+    ASSERT_EQ(frmDialog::form()->shownText(), QStringLiteral("有需要复习的课程了。"));
+    clock.advance(15 * 1000); // the flashing has ended by itself
+    ASSERT_FALSE(w->tmrFlashReView->isEnabled());
+    frmDialog::form()->hide();
+
+    click(w->cmdAbout);
+    ASSERT_TRUE(w->picAbout->isVisible());
+    clock.advance(46 * 1000); // just past the next minute's check
+    EXPECT_FALSE(frmDialog::form()->isVisible());
+    EXPECT_FALSE(w->tmrFlashReView->isEnabled());
+}
