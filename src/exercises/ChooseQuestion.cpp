@@ -155,7 +155,9 @@ std::optional<QuestionDraw::Question> QuestionDraw::Draw(const QVector<int> &con
     if (count < ChoosePool::MinimumRows)
         return std::nullopt;
     const bool next = mode == Mode::NextSentence;
-    const auto isFirst = [&](int n) { return contentIds[n - 1] == 1; };
+    // A row with no sentence before it: a lesson's first sentence, or the pool's first row (which
+    // only damaged course data leaves inside a lesson).
+    const auto isFirst = [&](int n) { return n == 1 || contentIds[n - 1] == 1; };
     const auto inList = [](const QStringList &list, int n) {
         for (const QString &s : list)
             if (!s.isEmpty() && s.toInt() == n)
@@ -217,7 +219,7 @@ std::optional<QuestionDraw::Question> QuestionDraw::drawRightFirst(const QVector
     const int count = int(contentIds.size());
     QStringList notCandidates;
     for (int n = 1; n <= count; ++n)
-        if (contentIds[n - 1] == 1)
+        if (n == 1 || contentIds[n - 1] == 1)
             notCandidates << QString::number(n);
     if (notCandidates.size() == count)
         return std::nullopt;

@@ -108,6 +108,10 @@ TEST(QuestionDraw, EveryDrawEndsWithFourDifferentRowsAndOneRightAnswer)
         { "4 rows, all first sentences", poolOf({ 1, 1, 1, 1 }), false },
         { "5 rows", poolOf({ 5 }), true },
         { "5 rows, one sentence after another", poolOf({ 1, 1, 1, 2 }), true },
+        // Damaged course data: the pool's first row is no lesson's first sentence, yet nothing
+        // comes before it.
+        { "a pool beginning inside a lesson", { 2, 3, 1, 2, 3 }, true },
+        { "a pool beginning inside a lesson, one sentence after another", { 2, 1, 1, 1 }, false },
         { "100 rows in lessons", poolOf({ 12, 30, 8, 1, 1, 48 }), true },
         { "100 rows, one sentence after another",
             poolOf({ 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1,
@@ -143,6 +147,7 @@ TEST(QuestionDraw, EveryDrawEndsWithFourDifferentRowsAndOneRightAnswer)
                 if (next) {
                     ASSERT_NE(c.pool[right - 1], 1) << "a lesson's first sentence has no sentence before it";
                     ASSERT_EQ(q->questionRow, right - 1);
+                    ASSERT_GE(q->questionRow, 1) << "the pool's first row has no row before it";
                 } else {
                     ASSERT_EQ(q->questionRow, right);
                 }
