@@ -183,11 +183,30 @@ void frmReview::closeEvent(QCloseEvent *event)
     PlainFrame::Close(this, event, m_unloaded, [this] { Form_Unload(); });
 }
 
+// The window can be dragged while it is not maximised: set when it is first sized and shown (it
+// may open from a maximised main window, whose flag it would keep otherwise) and at every change.
+void frmReview::Form_Resize()
+{
+    gWindowDraggable = !isMaximized();
+}
+
 void frmReview::changeEvent(QEvent *event)
 {
     if (event->type() == QEvent::WindowStateChange)
-        gWindowDraggable = !isMaximized();
+        Form_Resize();
     QWidget::changeEvent(event);
+}
+
+void frmReview::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    Form_Resize();
+}
+
+void frmReview::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    Form_Resize();
 }
 
 void frmReview::keyReleaseEvent(QKeyEvent *event)

@@ -37,6 +37,8 @@ public:
 protected:
     void closeEvent(QCloseEvent *event) override;
     void changeEvent(QEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+    void showEvent(QShowEvent *event) override;
     void keyReleaseEvent(QKeyEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -45,6 +47,7 @@ private:
     void buildControls();
     void Form_Load();
     void Form_Unload();
+    void Form_Resize();
     void fillList(QListWidget *list, QLabel *label, const QString &heading,
                   const QVector<mdlReviewSchedule::Entry> &rows);
 

@@ -588,6 +588,10 @@ void frmTarvessa::buildHiddenFrames()
     const auto slider = [this](const char *name, int low, int high, int value, const QString &tip, int left) {
         auto *s = new QSlider(Qt::Vertical, fraDebug);
         s->setObjectName(QLatin1String(name));
+        // Upright with the minimum at the top (full volume, the left channel, the slowest speed),
+        // the arrow keys and the wheel moving the thumb the way it points.
+        s->setInvertedAppearance(true);
+        s->setInvertedControls(true);
         s->setRange(low, high);
         s->setValue(value);
         s->setToolTip(tip);

@@ -348,10 +348,11 @@ void frmTarvessa::chkEnglish_Click()
 
 void frmTarvessa::txtEnglish_SelChange()
 {
-    const QString word = txtEnglish->textCursor().selectedText().trimmed();
-    if (word.isEmpty())
+    // A selection of blanks looks up nothing: the dictionary empties its entry.
+    const QString selected = txtEnglish->textCursor().selectedText();
+    if (selected.isEmpty())
         return;
-    DictionaryDock::LookUp(word);
+    DictionaryDock::LookUp(selected.trimmed());
 }
 
 void frmTarvessa::txtEnglish_MouseUp(Qt::MouseButton)

@@ -365,3 +365,26 @@ TEST_F(ReviewListAndEditor, EditorLooksUpTheSelectedEnglishWord)
     settle();
     EXPECT_EQ(dictionary->parentWidget(), w);
 }
+
+// The review list sets the dragging flag by its own size when it is first sized: opened from a
+// maximised main window, the list (shown at its normal size) drags by its client area.
+TEST_F(ReviewListAndEditor, ReviewListOpenedFromAMaximisedMainWindowDrags)
+{
+    openWindow();
+    click(w->picWindowState[2]);
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(w->isMaximized());
+    ASSERT_FALSE(gWindowDraggable);
+    frmReview *list = openList();
+    ASSERT_NE(list, nullptr);
+    QCoreApplication::processEvents();
+    ASSERT_FALSE(list->isMaximized());
+    EXPECT_TRUE(gWindowDraggable);
+    // Pressed on the list's own face and moved, the list follows the mouse.
+    const QPoint before = list->pos();
+    const QPoint at(list->width() / 2, 3);
+    QTest::mousePress(list, Qt::LeftButton, {}, at);
+    QTest::mouseMove(list, at + QPoint(30, 20));
+    QTest::mouseRelease(list, Qt::LeftButton, {}, at + QPoint(30, 20));
+    EXPECT_EQ(list->pos() - before, QPoint(30, 20));
+}

@@ -21,6 +21,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
+#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -432,6 +433,35 @@ TEST_F(StudyWindowLesson, SelectedEnglishWordsGoToTheDictionary)
     mdlForms::unload(QStringLiteral("frmWord"));
 }
 
+// Selecting a stretch of blanks between two words gives the dictionary the bare (empty)
+// selection: the entry of the word looked up before does not stay as if it were the blank's.
+TEST_F(StudyWindowLesson, ASelectionOfBlanksEmptiesTheDictionaryLookup)
+{
+    mdlForms::registerForm(QStringLiteral("frmWord"),
+        []() -> QWidget * { return gFakeDictionary ? new FakeDictionary : nullptr; });
+    gFakeDictionary = true;
+    openWindow();
+    gFakeDictionary = false;
+    auto *dictionary = qobject_cast<FakeDictionary *>(mdlForms::loaded(QStringLiteral("frmWord")));
+    ASSERT_NE(dictionary, nullptr);
+    click(w->cmdStart);
+    // "Excuse me, ...": select "Excuse", then only the blank after it.
+    QTextCursor word(w->txtEnglish->document());
+    word.setPosition(0);
+    word.setPosition(6, QTextCursor::KeepAnchor);
+    w->txtEnglish->setTextCursor(word);
+    ASSERT_EQ(dictionary->lookedUp.last(), QStringLiteral("Excuse"));
+    const qsizetype before = dictionary->lookedUp.size();
+    QTextCursor blank(w->txtEnglish->document());
+    blank.setPosition(6);
+    blank.setPosition(7, QTextCursor::KeepAnchor);
+    w->txtEnglish->setTextCursor(blank);
+    ASSERT_EQ(w->txtEnglish->textCursor().selectedText(), QStringLiteral(" "));
+    ASSERT_EQ(dictionary->lookedUp.size(), before + 1);
+    EXPECT_EQ(dictionary->lookedUp.last(), QString());
+    mdlForms::unload(QStringLiteral("frmWord"));
+}
+
 #include "StudyWindowLessonTest.moc"
 
 // Back from the sentence editor the same sentence is current and shows its edited texts; back
@@ -504,4 +534,28 @@ TEST_F(StudyWindowLesson, TheNextSentenceIsNotTypedInTheMarkOfAWrongLetter)
         EXPECT_NE(formatAt(i).foreground().color().name().toStdString(), "#0000ff") << i;
         EXPECT_LE(formatAt(i).fontWeight(), QFont::Normal) << i;
     }
+}
+
+// The three sliders of the debug frame stand upright with their minimum at the top: full volume,
+// the left channel and the slowest speed are up. A click above the thumb moves it up, towards the
+// minimum: the volume goes up, the balance to the left, the speed down.
+TEST_F(StudyWindowLesson, DebugSlidersHaveTheirMinimumAtTheTop)
+{
+    openWindow();
+    click(w->cmdStart);
+    w->fraDebug->show();
+    const struct {
+        QSlider *slider;
+        int start;
+        const char *name;
+    } cases[] = { { w->Volume, 5000, "Volume" }, { w->Balance, 0, "Balance" }, { w->Speed, 50, "Speed" } };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        c.slider->setValue(c.start);
+        QTest::mouseClick(c.slider, Qt::LeftButton, {}, QPoint(c.slider->width() / 2, 3));
+        EXPECT_LT(c.slider->value(), c.start);
+    }
+    // So the click at the top of the volume slider made the reading louder, not quieter.
+    EXPECT_GT(w->LessonPlayer->Volume(), -5000);
+    EXPECT_LT(w->LessonPlayer->Speed(), 1.0);
 }
