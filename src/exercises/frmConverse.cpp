@@ -8,6 +8,7 @@
 #include "frame/mdlFunctionSound.h"
 #include "frame/mdlGlyphs.h"
 #include "frame/mdlMain.h"
+#include "platform/Controls.h"
 #include "platform/PictureBox.h"
 #include "platform/Twips.h"
 #include "platform/lvButtons_H.h"
@@ -516,18 +517,15 @@ bool frmConverse::rtbKeyWord_KeyPress(int key)
 bool frmConverse::Form_KeyUp(int key, Qt::KeyboardModifiers modifiers)
 {
     const auto toggle = [](QCheckBox *box) { box->setChecked(!box->isChecked()); };
-    if (modifiers == Qt::NoModifier) {
+    if (Controls::isFunctionKeyCommand(modifiers) && (key == Qt::Key_F1 || key == Qt::Key_F9)) {
         if (key == Qt::Key_F1) {
             ThreeStateBox::setValue(chkWord, ThreeStateBox::value(chkWord) == 1 ? 0 : 1);
             applyWordList();
             return true;
         }
-        if (key == Qt::Key_F9) {
-            if (cmdRepeat->isEnabled())
-                cmdRepeat_Click();
-            return true;
-        }
-        return false;
+        if (cmdRepeat->isEnabled())
+            cmdRepeat_Click();
+        return true;
     }
     if (modifiers != Qt::AltModifier)
         return false;

@@ -142,6 +142,11 @@ bool ownEnabled(const QWidget *control)
     return !control->testAttribute(Qt::WA_ForceDisabled);
 }
 
+bool isFunctionKeyCommand(Qt::KeyboardModifiers modifiers)
+{
+    return !(modifiers & Qt::AltModifier);
+}
+
 void setIndex(QWidget *control, int index)
 {
     control->setProperty(kIndexProperty, index);

@@ -59,6 +59,10 @@ QWidget *formOf(const QWidget *control);
 // message box is open leaves the buttons on it as they were set).
 bool ownEnabled(const QWidget *control);
 
+// Whether a function key pressed with these keys held is the window's command: with Shift or Ctrl
+// still held from typing it is; with Alt it is the desktop's (Alt+F4 closes).
+bool isFunctionKeyCommand(Qt::KeyboardModifiers modifiers);
+
 // Makes a control an element of its array (its objectName is the array's name).
 void setIndex(QWidget *control, int index);
 // The element's index, or nothing for a single control.

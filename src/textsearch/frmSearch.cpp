@@ -450,7 +450,7 @@ void frmSearch::cmdPrint_Click()
 
 bool frmSearch::Form_KeyUp(int key, Qt::KeyboardModifiers modifiers)
 {
-    if (modifiers == Qt::NoModifier && key == Qt::Key_F9) {
+    if (Controls::isFunctionKeyCommand(modifiers) && key == Qt::Key_F9) {
         if (cmdRepeat->isEnabled())
             cmdRepeat_Click();
         return true;

@@ -713,7 +713,7 @@ void frmSound::cmdPrint_Click()
 
 bool frmSound::Form_KeyUp(int key, Qt::KeyboardModifiers modifiers)
 {
-    if (modifiers == Qt::NoModifier) {
+    if (Controls::isFunctionKeyCommand(modifiers)) {
         switch (key) {
         case Qt::Key_F9:
             cmdReal_Click(1);

@@ -894,7 +894,7 @@ void frmNewWord::cmdStopWord_Click()
 
 bool frmNewWord::Form_KeyUp(int key, Qt::KeyboardModifiers modifiers)
 {
-    if (modifiers != Qt::NoModifier)
+    if (!Controls::isFunctionKeyCommand(modifiers))
         return false;
     switch (key) {
     case Qt::Key_F1:

@@ -186,6 +186,11 @@ TEST(frmConverse, OptionsOutsideTheirValuesKeepTheDefaultsAndAreSaved)
     EXPECT_FALSE(w->lstWord->isVisible());
     QTest::keyClick(w, Qt::Key_F1);
     EXPECT_TRUE(w->lstWord->isVisible());
+    // Shift still held from a capital letter does not keep the key from acting.
+    QTest::keyClick(w, Qt::Key_F1, Qt::ShiftModifier);
+    EXPECT_FALSE(w->lstWord->isVisible());
+    QTest::keyClick(w, Qt::Key_F1);
+    EXPECT_TRUE(w->lstWord->isVisible());
     QTest::keyClick(w, Qt::Key_E, Qt::AltModifier);
     EXPECT_TRUE(w->chkEnglish->isChecked());
     // Turning the word lengths off shows first letters.

@@ -385,3 +385,30 @@ TEST(frmNewWord, ARightSpellingThatIsNotStoredDoesNotMasterTheWord)
     EXPECT_EQ(w->lblNewWN->text(), "本课现有1个生词");
     EXPECT_TRUE(w->rtbKeyWord->isEnabled());
 }
+
+// The window's keys are named by key code alone: F1, F8 and F9 act also while Shift or Ctrl is
+// held, as the learner may still hold Shift from a capital letter typed into the spelling box.
+TEST(frmNewWord, HotKeysActWhateverShiftStateIsHeld)
+{
+    WordBookFixture f;
+    f.shortLesson(1, 1);
+    f.add(QStringLiteral("work"), 1, 1, 1, 3);
+    QPointer<frmNewWord> w = f.open();
+    activate(w);
+    ASSERT_TRUE(w->cmdReadWord->isEnabled());
+    for (const Qt::KeyboardModifier shift : { Qt::ShiftModifier, Qt::ControlModifier }) {
+        SCOPED_TRACE(int(shift));
+        const bool listShown = w->lstWord->isVisible();
+        QTest::keyClick(w->rtbKeyWord, Qt::Key_F1, shift);
+        EXPECT_NE(w->lstWord->isVisible(), listShown);
+
+        w->cmdStopWord_Click();
+        const int started = w->wordPlayer()->started();
+        QTest::keyClick(w->rtbKeyWord, Qt::Key_F8, shift);
+        EXPECT_EQ(w->wordPlayer()->started(), started + 1);
+
+        w->cmdStop_Click();
+        QTest::keyClick(w->rtbKeyWord, Qt::Key_F9, shift);
+        EXPECT_EQ(w->lblReadCTimes->text(), "1");
+    }
+}
