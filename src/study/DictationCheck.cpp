@@ -9,9 +9,10 @@
 
 namespace DictationCheck {
 namespace {
+// A word is the same word whatever its case, as the word book has always compared words.
 const QString kFindWordSql = QStringLiteral(
-    "SELECT PID FROM OurWord WHERE NewWord = ? AND Book = ? AND Lesson = ? AND Number = ? AND User = ? "
-    "ORDER BY PID LIMIT 1");
+    "SELECT PID FROM OurWord WHERE NewWord = ? COLLATE NOCASE AND Book = ? AND Lesson = ? AND Number = ? "
+    "AND User = ? ORDER BY PID LIMIT 1");
 const QString kRenewWordSql
     = QStringLiteral("UPDATE OurWord SET NewBool = 1, ErrTimes = COALESCE(ErrTimes, 0) + 1 WHERE PID = ?");
 const QString kAddWordSql = QStringLiteral(

@@ -193,6 +193,10 @@ TEST(DictationCheck, FeedsMissedWordsIntoTheWordBook)
     FeedWordBook(book.db, { QStringLiteral("Ben"), 1, 2, 3 }, { QStringLiteral("x' OR '1'='1") });
     EXPECT_EQ(book.rows(QStringLiteral("Anna")).size(), 3);
     EXPECT_EQ(book.rows(QStringLiteral("Ben")), QStringList { QStringLiteral("x^ OR ^1^=^1 1 1 0 0 1 2 3") });
+    // A word is found again whatever its case ("The" at the start of the sentence is "the").
+    fed = FeedWordBook(book.db, { QStringLiteral("Anna"), 1, 2, 4 }, { QStringLiteral("The") });
+    EXPECT_EQ(fed.added, 0);
+    EXPECT_EQ(fed.renewed, 1);
 
     QString log;
     EXPECT_EQ(CountNewWords(book.db, QStringLiteral("Anna"), 1, 2, &log), 2);
