@@ -17,6 +17,7 @@
 #include "study/MainWindowFixture.h"
 #include "support/TestInstallation.h"
 
+#include <functional>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -386,16 +387,22 @@ public:
     Q_INVOKABLE void HandBack() { }
 };
 bool gFakeDictionary = false;
-}
 
-TEST_F(StudyWindowLesson, SelectedEnglishWordsGoToTheDictionary)
+// Opens the main window (by `open`) with a fake dictionary docked in it, and gives the fake.
+FakeDictionary *withFakeDictionary(const std::function<void()> &open)
 {
     mdlForms::registerForm(QStringLiteral("frmWord"),
         []() -> QWidget * { return gFakeDictionary ? new FakeDictionary : nullptr; });
     gFakeDictionary = true;
-    openWindow();
+    open();
     gFakeDictionary = false;
-    auto *dictionary = qobject_cast<FakeDictionary *>(mdlForms::loaded(QStringLiteral("frmWord")));
+    return qobject_cast<FakeDictionary *>(mdlForms::loaded(QStringLiteral("frmWord")));
+}
+}
+
+TEST_F(StudyWindowLesson, SelectedEnglishWordsGoToTheDictionary)
+{
+    FakeDictionary *dictionary = withFakeDictionary([this] { openWindow(); });
     ASSERT_NE(dictionary, nullptr);
     click(w->cmdStart);
     dictionary->lookedUp.clear();
@@ -437,12 +444,7 @@ TEST_F(StudyWindowLesson, SelectedEnglishWordsGoToTheDictionary)
 // selection: the entry of the word looked up before does not stay as if it were the blank's.
 TEST_F(StudyWindowLesson, ASelectionOfBlanksEmptiesTheDictionaryLookup)
 {
-    mdlForms::registerForm(QStringLiteral("frmWord"),
-        []() -> QWidget * { return gFakeDictionary ? new FakeDictionary : nullptr; });
-    gFakeDictionary = true;
-    openWindow();
-    gFakeDictionary = false;
-    auto *dictionary = qobject_cast<FakeDictionary *>(mdlForms::loaded(QStringLiteral("frmWord")));
+    FakeDictionary *dictionary = withFakeDictionary([this] { openWindow(); });
     ASSERT_NE(dictionary, nullptr);
     click(w->cmdStart);
     // "Excuse me, ...": select "Excuse", then only the blank after it.
