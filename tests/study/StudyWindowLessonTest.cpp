@@ -17,7 +17,6 @@
 #include "study/MainWindowFixture.h"
 #include "support/TestInstallation.h"
 
-#include <functional>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -35,6 +34,8 @@
 #include <QTextEdit>
 #include <QInputMethodEvent>
 #include <gtest/gtest.h>
+
+#include <functional>
 
 namespace {
 class StudyWindowLesson : public ::testing::Test {
