@@ -30,7 +30,9 @@ ctlDisplay::ctlDisplay(QWidget *parent)
 
 void ctlDisplay::setDispRun(bool run)
 {
-    m_tmrRun.setEnabled(run);
+    // Set running while it runs (every layout of the host does so), the strip keeps its pace.
+    if (run != m_tmrRun.isEnabled())
+        m_tmrRun.setEnabled(run);
 }
 
 qint64 ctlDisplay::hWnd() const

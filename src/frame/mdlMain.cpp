@@ -61,15 +61,23 @@ void ChooseTempStems(const QString &dataPath)
     gLessonTempStem = FreeTempStem(dataPath, gLessonTempStem, LessonTempSuffixes);
 }
 
+bool LockProgramFolder()
+{
+    if (!runningInstance())
+        runningInstance() = std::make_unique<SingleInstance>(AppPath::programFolder());
+    return runningInstance()->lock();
+}
+
 bool Main()
 {
-    auto instance = std::make_unique<SingleInstance>(AppPath::programFolder());
-    if (!instance->claim()) {
+    if (!runningInstance())
+        runningInstance() = std::make_unique<SingleInstance>(AppPath::programFolder());
+    if (!runningInstance()->claim()) {
+        runningInstance().reset();
         mdlActiveForm::ActivatePrevInstance();
         return false;
     }
-    instance->setHandler(&mdlActiveForm::AnswerActivation);
-    runningInstance() = std::move(instance);
+    runningInstance()->setHandler(&mdlActiveForm::AnswerActivation);
     // The key derivations of the three files and the decoding of the skin pictures run while the
     // rest of start-up goes on.
     mdlDataBase::BeginOpenDatabases();

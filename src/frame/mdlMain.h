@@ -16,6 +16,9 @@ inline const QString TempStemAlphabet = QStringLiteral("abcdefghijklmnopqrstuvwx
 // databases (their keys derived on worker threads meanwhile) and the log-on window. Returns false when another copy runs for the same program folder: that
 // copy has been asked to bring its window forward, no database was opened, and this one ends.
 bool Main();
+// Takes this program folder's lock, before the application object exists: false when another copy
+// runs for the folder. Main() then makes this copy the one later copies reach.
+bool LockProgramFolder();
 
 // "Major.Minor.Revision" with the revision written with at least two digits.
 QString VersionText(int major, int minor, int revision);

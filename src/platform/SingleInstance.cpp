@@ -49,7 +49,7 @@ QString SingleInstance::pathStem(const QString &programFolder)
     return base + QStringLiteral("/tarvessa-%1-").arg(getuid()) + QString::fromLatin1(hash);
 }
 
-bool SingleInstance::claim()
+bool SingleInstance::lock()
 {
     if (isClaimed())
         return true;
@@ -66,7 +66,15 @@ bool SingleInstance::claim()
         return false;
     }
     m_lockFd = fd;
+    return true;
+}
 
+bool SingleInstance::claim()
+{
+    if (!lock())
+        return false;
+    if (m_server)
+        return true;
     // The lock is ours, so a socket file left there belongs to a copy that died.
     const QString path = socketPath(m_folder);
     QLocalServer::removeServer(path);

@@ -23,6 +23,9 @@ public:
     // True when no other copy runs for the folder: this copy becomes the one the others reach.
     // A lock left behind by a copy that died does not count.
     bool claim();
+    // The first half of claim(): takes the folder's lock only, which needs no application object,
+    // so a later copy knows it is one before it opens anything. claim() then listens.
+    bool lock();
     bool isClaimed() const;
     // Answers each request of a later copy (the request and the answer without line end).
     void setHandler(Handler handler);

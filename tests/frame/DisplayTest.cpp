@@ -142,3 +142,16 @@ TEST_F(TickerFixture, MouseEventsReachTheHost)
     EXPECT_EQ(click.count(), 1);
     EXPECT_EQ(up.at(1).at(0).toInt(), 2);
 }
+
+// Setting a running ticker running again (as every layout of its host does) leaves it running at
+// its pace: 10 pixels every 200 ms, however often it is set.
+TEST_F(TickerFixture, SettingARunningTickerRunningAgainKeepsItsPace)
+{
+    ticker->msDisplay = QStringLiteral("准备");
+    ticker->setDispRun(true);
+    for (int i = 0; i < 10; ++i) {
+        clock.advance(150);
+        ticker->setDispRun(true);
+    }
+    EXPECT_EQ(ticker->offset(), -70) << "1.5 seconds of running make seven steps";
+}

@@ -20,6 +20,7 @@
 #include <QTemporaryDir>
 #include <QWidget>
 #include <gtest/gtest.h>
+#include <sys/inotify.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -224,6 +225,37 @@ TEST_F(ProgramFolder, ACopyThatWasKilledLeavesNoClaim)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
     asking.join();
     EXPECT_EQ(answer, QByteArray("ping"));
+}
+
+// The program itself, started while a copy runs for the folder, ends without opening any of the
+// three database files.
+TEST_F(ProgramFolder, SecondCopyOfTheProgramOpensNoDatabaseFile)
+{
+    QProcess *first = start();
+    ASSERT_TRUE(answers());
+
+    const int watcher = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+    ASSERT_GE(watcher, 0);
+    for (const char *sub : { "/data", "/Memory" })
+        ASSERT_GE(inotify_add_watch(watcher, QFile::encodeName(folder + QLatin1String(sub)).constData(), IN_OPEN), 0);
+
+    QProcess *second = start();
+    ASSERT_TRUE(second->waitForFinished(15000));
+    EXPECT_EQ(second->exitCode(), 0);
+    EXPECT_EQ(first->state(), QProcess::Running);
+
+    QStringList opened;
+    alignas(inotify_event) char buffer[8192];
+    for (ssize_t n; (n = ::read(watcher, buffer, sizeof buffer)) > 0;)
+        for (char *p = buffer; p < buffer + n;) {
+            const auto *event = reinterpret_cast<const inotify_event *>(p);
+            if (event->len > 0)
+                opened << QString::fromLocal8Bit(event->name);
+            p += sizeof(inotify_event) + event->len;
+        }
+    ::close(watcher);
+    for (const char *file : { "tarvessa.ecp", "Course.dat", "NewWord.dat" })
+        EXPECT_FALSE(opened.contains(QLatin1String(file))) << file << " was opened by the second copy";
 }
 
 TEST_F(ProgramFolder, FirstCopyShowsTheWindowRecordedLast)
