@@ -175,10 +175,8 @@ void frmSkin::buildControls()
     imgInformation->setPicture(informationPicture());
     imgInformation->move(14, 240);
 
-    connect(lstSkin, &QListWidget::itemClicked, this, [this] { lstSkin_Click(); });
-    connect(filPicture, &QListWidget::itemClicked, this, [this] { filPicture_Click(); });
-    EventHook::onRowChosenWithKeys(lstSkin, [this] { lstSkin_Click(); });
-    EventHook::onRowChosenWithKeys(filPicture, [this] { filPicture_Click(); });
+    EventHook::onRowChosen(lstSkin, [this] { lstSkin_Click(); });
+    EventHook::onRowChosen(filPicture, [this] { filPicture_Click(); });
     connect(cmdCaption, &lvButtons_H::Click, this, &frmSkin::cmdCaption_Click);
     connect(cmdMegbox, &lvButtons_H::Click, this, &frmSkin::cmdMegbox_Click);
     connect(cmdDefault, &lvButtons_H::Click, this, &frmSkin::cmdDefault_Click);

@@ -1,8 +1,12 @@
 #pragma once
 #include <QAbstractItemView>
 #include <QEvent>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPersistentModelIndex>
 #include <QObject>
 #include <functional>
+#include <memory>
 
 // Hands the events of an object to a function before the object sees them; the function returns
 // true to swallow the event.
@@ -26,14 +30,53 @@ public:
         return hook;
     }
 
-    // Runs chosen whenever a key moves the current row of view, as a click on the row does.
-    static void onRowChosenWithKeys(QAbstractItemView *view, std::function<void()> chosen)
+    // Runs chosen whenever the learner chooses a row of view: a click on a row, a press dragged to
+    // another row, or a key that moves the current row (a key whose press this view never saw, such
+    // as the Tab that brought the focus here, chooses nothing). The middle button chooses nothing.
+    static void onRowChosen(QAbstractItemView *view, std::function<void()> chosen)
     {
-        install(view, [view, chosen = std::move(chosen), before = QModelIndex()](QEvent *event) mutable {
+        struct State {
+            QPersistentModelIndex beforeKey;
+            QPersistentModelIndex beforePress;
+            bool keyPressed = false;
+            bool afterDoubleClick = false;
+        };
+        auto state = std::make_shared<State>();
+        install(view, [view, chosen, state](QEvent *event) {
             if (event->type() == QEvent::KeyPress) {
-                before = view->currentIndex();
-            } else if (event->type() == QEvent::KeyRelease && view->currentIndex() != before) {
-                before = view->currentIndex();
+                state->keyPressed = true;
+                state->beforeKey = view->currentIndex();
+            } else if (event->type() == QEvent::KeyRelease && state->keyPressed) {
+                state->keyPressed = static_cast<QKeyEvent *>(event)->isAutoRepeat();
+                if (view->currentIndex() != state->beforeKey) {
+                    state->beforeKey = view->currentIndex();
+                    chosen();
+                }
+            } else if (event->type() == QEvent::FocusOut) {
+                state->keyPressed = false;
+            }
+            return false;
+        });
+        install(view->viewport(), view, [view, chosen, state](QObject *, QEvent *event) {
+            const auto type = event->type();
+            if (type != QEvent::MouseButtonPress && type != QEvent::MouseButtonRelease
+                && type != QEvent::MouseButtonDblClick)
+                return false;
+            const auto *mouse = static_cast<QMouseEvent *>(event);
+            if (mouse->button() == Qt::MiddleButton)
+                return true;
+            if (mouse->button() != Qt::LeftButton)
+                return false;
+            if (type == QEvent::MouseButtonPress) {
+                state->beforePress = view->currentIndex();
+                state->afterDoubleClick = false;
+            } else if (type == QEvent::MouseButtonDblClick) {
+                state->afterDoubleClick = true;
+            } else if (!state->afterDoubleClick && view->currentIndex().isValid()
+                && (view->indexAt(mouse->position().toPoint()).isValid()
+                    || view->currentIndex() != state->beforePress)) {
+                // The press (and a drag) has made the row under the mouse current already.
+                state->beforeKey = view->currentIndex();
                 chosen();
             }
             return false;

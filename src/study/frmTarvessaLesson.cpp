@@ -93,9 +93,16 @@ void frmTarvessa::connectLessonControls()
     connect(Volume, &QSlider::valueChanged, this, [this](int v) { LessonPlayer->setVolume(-v); });
     connect(Balance, &QSlider::valueChanged, this, [this](int v) { LessonPlayer->setBalance(v); });
 
-    // The boxes were given their values at load; from here on a change shows or hides the text.
-    rtbChinese->setVisible(ThreeStateBox::value(chkChinese) != 0);
-    txtEnglish->setVisible(ThreeStateBox::value(chkEnglish) != 0);
+    // The boxes were given their values at load: a box at 0 empties and hides its text as its click
+    // does (without the click's sound). From here on a change shows or hides the text.
+    const bool chinese = ThreeStateBox::value(chkChinese) != 0;
+    const bool english = ThreeStateBox::value(chkEnglish) != 0;
+    if (!chinese)
+        rtbChinese->clear();
+    if (!english)
+        txtEnglish->clear();
+    rtbChinese->setVisible(chinese);
+    txtEnglish->setVisible(english);
     connect(chkChinese, &QCheckBox::stateChanged, this, [this] { chkChinese_Click(); });
     connect(chkEnglish, &QCheckBox::stateChanged, this, [this] { chkEnglish_Click(); });
     for (QCheckBox *box : { chkChinese, chkEnglish })

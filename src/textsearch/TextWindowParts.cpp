@@ -58,9 +58,7 @@ QTreeWidget *NewSentenceTable(QWidget *parent, const std::function<void()> &rowC
     table->setAllColumnsShowFocus(true);
     table->header()->setStretchLastSection(false);
     mdlMenu::OfferColourMenu(table);
-    // A row chosen with the keys counts as clicked.
-    QObject::connect(table, &QTreeWidget::itemClicked, table, [rowChosen] { rowChosen(); });
-    EventHook::onRowChosenWithKeys(table, rowChosen);
+    EventHook::onRowChosen(table, rowChosen);
     return table;
 }
 

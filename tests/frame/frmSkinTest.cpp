@@ -254,3 +254,76 @@ TEST(SkinChooser, ArrowKeysChooseSkinsAndPicturesAsClicksDo)
     }
     w.close();
 }
+
+
+// The skin or picture the list shows as chosen is the one the program folder wears, however the
+// mouse moved the choice: a left press dragged from one name to another chooses where it is released,
+// and the middle button chooses nothing.
+TEST(SkinChooser, TheHighlightedSkinIsTheOneWornAfterAnyMouseUse)
+{
+    TestInstallation inst;
+    ASSERT_TRUE(inst.isValid());
+    frmSkin w;
+    w.show();
+    struct Case {
+        const char *what;
+        QListWidget *list;
+        Qt::MouseButton button;
+        bool drag;
+        QString (*source)(const QString &chosen);
+        const char *target;
+    };
+    auto skinFile = [](const QString &chosen) { return QStringLiteral("Skin/") + chosen + QStringLiteral("/Window0.res"); };
+    auto pictureFile = [](const QString &chosen) { return QStringLiteral("Skin/") + chosen; };
+    const Case cases[] = {
+        { "skin, left button dragged to the next name", w.lstSkin, Qt::LeftButton, true, skinFile, "Window0.res" },
+        { "skin, middle button", w.lstSkin, Qt::MiddleButton, false, skinFile, "Window0.res" },
+        { "picture, left button dragged to the next name", w.filPicture, Qt::LeftButton, true, pictureFile,
+            "Beauty.res" },
+        { "picture, middle button", w.filPicture, Qt::MiddleButton, false, pictureFile, "Beauty.res" },
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_GE(c.list->count(), 2);
+        clickItem(c.list, c.list->item(0)->text());
+        ASSERT_TRUE(bytes(inst.file(c.target)) == bytes(inst.file(c.source(c.list->item(0)->text()))));
+        const QPoint first = c.list->visualItemRect(c.list->item(0)).center();
+        const QPoint second = c.list->visualItemRect(c.list->item(1)).center();
+        if (c.drag) {
+            QTest::mousePress(c.list->viewport(), c.button, {}, first);
+            QTest::mouseMove(c.list->viewport(), second);
+            QTest::mouseRelease(c.list->viewport(), c.button, {}, second);
+        } else {
+            QTest::mouseClick(c.list->viewport(), c.button, {}, second);
+        }
+        ASSERT_NE(c.list->currentItem(), nullptr);
+        const QString shown = c.list->currentItem()->text();
+        EXPECT_TRUE(bytes(inst.file(c.target)) == bytes(inst.file(c.source(shown))))
+            << "the list shows " << shown.toStdString() << " as chosen, but " << c.target
+            << " holds what " << c.list->item(0)->text().toStdString() << " brought";
+    }
+    w.close();
+}
+
+// Moving the keyboard focus with Tab into the list of background pictures chooses nothing: the
+// background the learner wears stays.
+TEST(SkinChooser, TabbingIntoThePictureListKeepsTheBackground)
+{
+    TestInstallation inst;
+    ASSERT_TRUE(inst.isValid());
+    const QString worn = inst.file(QStringLiteral("Skin/星点.gif"));
+    QFile::remove(inst.file("Beauty.res"));
+    ASSERT_TRUE(QFile::copy(worn, inst.file("Beauty.res")));
+    frmSkin w;
+    w.show();
+    QApplication::setActiveWindow(&w);
+    w.lstSkin->setFocus(Qt::OtherFocusReason);
+    ASSERT_EQ(QApplication::focusWidget(), w.lstSkin);
+    // The key goes down where the focus is and comes up where the Tab has put it.
+    QTest::keyPress(QApplication::focusWidget(), Qt::Key_Tab);
+    ASSERT_EQ(QApplication::focusWidget(), w.filPicture);
+    QTest::keyRelease(QApplication::focusWidget(), Qt::Key_Tab);
+    EXPECT_TRUE(bytes(inst.file("Beauty.res")) == bytes(worn))
+        << "Beauty.res now holds " << (w.filPicture->currentItem() ? w.filPicture->currentItem()->text().toStdString() : "?");
+    w.close();
+}

@@ -633,3 +633,21 @@ TEST_F(MainWindow, StandsInTheMiddleOfTheScreenBeforeItIsFirstShown)
     gUserName.clear();
     delete w;
 }
+
+// The learner's display boxes come back at log-on as a change of their value: a box stored at 0
+// empties and hides its text, so the ready notice of the last lesson is not kept behind it.
+TEST_F(MainWindow, RestoredHiddenTextBoxesAreEmptiedAtLogOn)
+{
+    gCourseDb.execute(QStringLiteral("INSERT INTO RecUser (UserName, BookID, LessonID, ChineseChk, EnglishChk) "
+                                     "VALUES ('Eve', 1, 2, 0, 0)"));
+    frmTarvessa *w = logOn(QStringLiteral("Eve"));
+    ASSERT_NE(w, nullptr);
+    ASSERT_EQ(w->cmbLesson->currentIndex(), 1);
+    EXPECT_EQ(w->chkChinese->checkState(), Qt::Unchecked);
+    EXPECT_FALSE(w->rtbChinese->isVisible());
+    EXPECT_EQ(w->rtbChinese->toPlainText(), QString());
+    // Ticking the box with no lesson open shows the box and leaves its text as it was: empty.
+    QTest::mouseClick(w->chkChinese, Qt::LeftButton, {}, QPoint(5, w->chkChinese->height() / 2));
+    EXPECT_TRUE(w->rtbChinese->isVisible());
+    EXPECT_EQ(w->rtbChinese->toPlainText(), QString());
+}
