@@ -218,9 +218,13 @@ TEST_F(MainWindow, SmartReviewLeavesScheduledLessonsOutAndBooksWithoutLessonsDis
     EXPECT_EQ(w->cmbLesson->itemText(0), QStringLiteral("Lesson 1: At the Bus Stop 在公共汽车站"));
     EXPECT_EQ(w->cmbLesson->itemText(1), QStringLiteral("Lesson 3: Breakfast Time "));
 
+    // With a lesson under way: the book without lessons closes it, and no button of it is left.
+    QTest::mouseClick(w->cmdStart, Qt::LeftButton);
+    ASSERT_TRUE(w->cmdRepeat->isEnabled());
     choose(w->cmbBook, 2);
     EXPECT_EQ(w->cmbLesson->count(), 0);
-    EXPECT_TRUE(disabled(w, {"cmdStart", "cmdSound", "cmdChoose", "cmdConverse"}));
+    EXPECT_TRUE(disabled(w, {"cmdStart", "cmdSound", "cmdChoose", "cmdConverse", "cmdRepeat", "cmdNext",
+                             "cmdPrevious", "cmdPrefect"}));
     EXPECT_EQ(w->LessonPlayer->FileName(), QString());
     EXPECT_EQ(w->lblPosition->text(), QStringLiteral("0/0"));
 }
