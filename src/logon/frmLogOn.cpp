@@ -630,7 +630,7 @@ int frmLogOn::Message(const QString &text, bool hideWindow)
 
 void frmLogOn::cmdLogOn_Click()
 {
-    const QString name = cmbUserName->currentText();
+    QString name = cmbUserName->currentText();
     if (name.isEmpty()) {
         Message(kEmptyName, true);
         return;
@@ -647,6 +647,10 @@ void frmLogOn::cmdLogOn_Click()
         account.close();
         Message(kWrongPassword, true);
         return;
+    } else {
+        // Names are found whatever their case; the learner goes on under the name as stored, which
+        // his rows and his record file carry ("tom" logs on as Tom).
+        name = account.text(QStringLiteral("UserName"));
     }
     account.close();
     gCourseDb.execute(kUpdateLogOn, { Clock::current().now(), gReviewMode, name });

@@ -752,3 +752,32 @@ TEST_F(LogOnWindow, NameBoxKeysFromTheKeyboardAreHandled)
     QTest::keyClick(win, Qt::Key_Return);
     EXPECT_EQ(gUserName.toStdString(), "Ben") << "Enter in the name box did not log on";
 }
+
+// The name box takes a known learner's name in any letter case; the review rows written after such
+// a log-on must still travel: the learner's exported file imports again.
+TEST_F(LogOnWindow, LogOnInAnotherCaseKeepsTheRecordFileImportable)
+{
+    addLearner(QStringLiteral("Tom"), QStringLiteral("pw"), day(1), 1);
+    open();
+    typeName(QStringLiteral("tom"));
+    EXPECT_FALSE(child("lblNewUser")->isVisible()) << "taken as the known learner";
+    typePassword(QStringLiteral("pw"));
+    click("cmdLogOn");
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QTest::qWait(0);
+    ASSERT_FALSE(gUserName.isEmpty());
+    // A finished lesson enters the schedule under gUserName, as the main study window does.
+    gCourseDb.execute(QStringLiteral("INSERT INTO RecStudy VALUES (?, '第一册', 1, 'Lesson 1', 1, ?, 0)"),
+        { gUserName, day(2) });
+
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("Tom.mem"));
+    ASSERT_EQ(LearningRecordFile::Export(gCourseDb, QStringLiteral("Tom"), file),
+        LearningRecordFile::ExportResult::Done);
+    gCourseDb.execute(QStringLiteral("DELETE FROM RecStudy"));
+    gCourseDb.execute(QStringLiteral("DELETE FROM RecUser"));
+    const auto outcome = LearningRecordFile::Import(gCourseDb, file, QStringLiteral("pw"));
+    EXPECT_EQ(int(outcome.result), int(LearningRecordFile::ImportResult::Done))
+        << "the program refuses the file it wrote itself";
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM RecStudy")), 1);
+}
