@@ -709,7 +709,12 @@ TEST_F(LogOnWindow, AltF4OnTheLogOnWindowEndsTheProgram)
 {
     open();
     QTimer::singleShot(0, [this] { QTest::keyClick(nameBox()->lineEdit(), Qt::Key_F4, Qt::AltModifier); });
-    QTimer::singleShot(2000, [] { QCoreApplication::exit(77); });
+    // The guard against a program that goes on running lives only as long as this test: fired in
+    // a later test, its exit would end every event loop of that test at once.
+    QTimer guard;
+    guard.setSingleShot(true);
+    QObject::connect(&guard, &QTimer::timeout, [] { QCoreApplication::exit(77); });
+    guard.start(2000);
     EXPECT_EQ(QCoreApplication::exec(), 0) << "the program went on running after Alt+F4";
     EXPECT_EQ(mdlForms::loaded(QStringLiteral("frmLogOn")), nullptr);
 }
