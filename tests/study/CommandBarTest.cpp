@@ -104,6 +104,8 @@ protected:
     // dictionary it docked, nullptr when there is none.
     QWidget *reopenWithDictionary(mdlForms::Factory makeDictionary)
     {
+        // A dictionary an earlier test left loaded (a stand-in stays a window of its own) goes first.
+        mdlForms::unload(QStringLiteral("frmWord"));
         mdlForms::registerForm(QStringLiteral("frmWord"), std::move(makeDictionary));
         gUserName.clear(); // closing without a learner asks nothing
         mdlForms::unload(QStringLiteral("frmTarvessa"));
