@@ -277,13 +277,16 @@ void ColourWholeText(QWidget *richTextBox, const QColor &colour)
     QTextCursor all(rtb->document());
     all.select(QTextCursor::Document);
     all.mergeCharFormat(f);
-    if (rtb->toPlainText() == kTempColour) {
+    if (empty) {
         all.removeSelectedText();
         all.mergeBlockCharFormat(f);
     }
     QTextCursor start(rtb->document());
     rtb->setTextCursor(start);
     rtb->mergeCurrentCharFormat(f);
+    // The temporary text was never the learner's: undo does not bring it back.
+    if (empty)
+        rtb->document()->clearUndoRedoStacks();
     rtb->setProperty("tvTextColour", Controls::fromQColor(colour));
 }
 

@@ -76,13 +76,15 @@ void onWholeText(QTextEdit *rtb, const QString &temporary, const QTextCharFormat
     QTextCursor c(rtb->document());
     c.select(QTextCursor::Document);
     c.mergeCharFormat(format);
-    if (rtb->toPlainText() == temporary) {
+    if (empty) {
         c.removeSelectedText();
         c.mergeBlockCharFormat(format);
         QTextCursor at(rtb->document());
         at.mergeBlockCharFormat(format);
         rtb->setTextCursor(at);
         rtb->mergeCurrentCharFormat(format);
+        // The temporary text was never the learner's: undo does not bring it back.
+        rtb->document()->clearUndoRedoStacks();
     }
 }
 

@@ -204,3 +204,28 @@ TEST(ColourMenu, FontDialogChangesNameAndSize)
     EXPECT_EQ(w.txtName->font().pointSize(), 14);
     EXPECT_FALSE(w.txtName->font().bold());
 }
+
+// The temporary text with which an empty rich-text box is coloured or refonted is gone for good: undo
+// in the still empty box brings back no "set colour" or "set font", whether the box took its look at
+// load or through the menu.
+TEST(ColourMenu, UndoInAnEmptyRichTextBoxBringsBackNoTemporaryText)
+{
+    TempProgramFolder folder;
+    mdlIniFile::WriteIniValue("COLOURfrmTest", "rtbEmpty_FONT", QString::number(0x00FF00));
+    for (const bool throughMenu : { false, true }) {
+        SCOPED_TRACE(throughMenu ? "menu" : "load");
+        SkinTestWindow w;
+        w.form->show();
+        mdlIniFile::ApplyIniLook(w.form.get());
+        if (throughMenu) {
+            mdlMenu::OfferColourMenu(w.rtbEmpty);
+            answerColour(QColor(200, 0, 0));
+            rightClick(w.rtbEmpty, "文字颜色");
+        }
+        ASSERT_TRUE(w.rtbEmpty->document()->isEmpty());
+        QTest::mouseClick(w.rtbEmpty->viewport(), Qt::LeftButton);
+        for (int i = 0; i < 3; ++i)
+            QTest::keyClick(w.rtbEmpty, Qt::Key_Z, Qt::ControlModifier);
+        EXPECT_EQ(w.rtbEmpty->toPlainText(), QString());
+    }
+}
