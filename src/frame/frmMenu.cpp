@@ -1,5 +1,6 @@
 #include "frame/frmMenu.h"
 
+#include "frame/mdlIniFile.h"
 #include "frame/mdlMain.h"
 #include "platform/Controls.h"
 #include "platform/PictureBox.h"
@@ -271,22 +272,10 @@ void ColourWholeText(QWidget *richTextBox, const QColor &colour)
         return;
     QTextCharFormat f;
     f.setForeground(colour);
-    const bool empty = rtb->document()->isEmpty();
-    if (empty)
-        rtb->setPlainText(kTempColour);
-    QTextCursor all(rtb->document());
-    all.select(QTextCursor::Document);
-    all.mergeCharFormat(f);
-    if (empty) {
-        all.removeSelectedText();
-        all.mergeBlockCharFormat(f);
-    }
-    QTextCursor start(rtb->document());
-    rtb->setTextCursor(start);
+    mdlIniFile::ApplyToWholeText(rtb, kTempColour, f);
+    // The caret goes to the start, and what is typed there takes the colour.
+    rtb->setTextCursor(QTextCursor(rtb->document()));
     rtb->mergeCurrentCharFormat(f);
-    // The temporary text was never the learner's: undo does not bring it back.
-    if (empty)
-        rtb->document()->clearUndoRedoStacks();
     rtb->setProperty("tvTextColour", Controls::fromQColor(colour));
 }
 

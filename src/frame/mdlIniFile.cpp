@@ -66,9 +66,11 @@ QFont storedFont(const QString &section, const QString &key, const QFont &curren
     return f;
 }
 
-// Runs an edit on the whole text of a rich-text box; an empty box gets the temporary text for it and
-// is emptied again, and keeps the change for the text typed next.
-void onWholeText(QTextEdit *rtb, const QString &temporary, const QTextCharFormat &format)
+}
+
+namespace mdlIniFile {
+
+void ApplyToWholeText(QTextEdit *rtb, const QString &temporary, const QTextCharFormat &format)
 {
     const bool empty = rtb->document()->isEmpty();
     if (empty)
@@ -87,6 +89,10 @@ void onWholeText(QTextEdit *rtb, const QString &temporary, const QTextCharFormat
         rtb->document()->clearUndoRedoStacks();
     }
 }
+
+}
+
+namespace {
 
 // The colour of a rich-text box's text: that of the first selected character, or of the character
 // at the caret when nothing is selected.
@@ -131,7 +137,7 @@ void applyRtbColour(QTextEdit *rtb, VbColour value, const QString &temporary)
         return;
     QTextCharFormat f;
     f.setForeground(*colour);
-    onWholeText(rtb, temporary, f);
+    mdlIniFile::ApplyToWholeText(rtb, temporary, f);
     rtb->setProperty(kRtbColourProperty, value);
 }
 
@@ -141,7 +147,7 @@ void applyRtbFont(QTextEdit *rtb, const QFont &font)
     QTextCharFormat f;
     f.setFontFamilies({ font.family() });
     f.setFontPointSize(font.pointSizeF());
-    onWholeText(rtb, QStringLiteral("set font"), f);
+    mdlIniFile::ApplyToWholeText(rtb, QStringLiteral("set font"), f);
 }
 
 // The values of one save, written with one rewrite of the file.

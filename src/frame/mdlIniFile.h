@@ -2,6 +2,9 @@
 #include <QString>
 #include <QWidget>
 
+class QTextCharFormat;
+class QTextEdit;
+
 // The settings file of colours and fonts (tq4815.dat in the program folder), shared by all learners.
 // Sections "COLOUR" + window name hold colours, "FONT" + window name fonts; a key is the control key
 // (Controls::controlKey) followed by "_FONT" (text colour), "_BACK", "_FORE", "_FILL", "_NAME" or
@@ -32,5 +35,9 @@ int WriteIniValue(const QString &section, const QString &key, const QString &val
 int ReadIniInt(const QString &section, const QString &key, int defaultValue);
 // The stored text before its first "?" (at most 254 bytes are read); Default when the key is missing.
 QString ReadIniString(const QString &section, const QString &key, const QString &defaultValue);
+
+// Applies format to the whole text of a rich-text box. An empty box gets the temporary text for it
+// and is emptied again (leaving nothing to undo), and keeps the format for the text typed next.
+void ApplyToWholeText(QTextEdit *rtb, const QString &temporary, const QTextCharFormat &format);
 
 }

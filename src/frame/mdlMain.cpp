@@ -70,9 +70,7 @@ bool LockProgramFolder()
 
 bool Main()
 {
-    if (!runningInstance())
-        runningInstance() = std::make_unique<SingleInstance>(AppPath::programFolder());
-    if (!runningInstance()->claim()) {
+    if (!LockProgramFolder() || !runningInstance()->claim()) {
         runningInstance().reset();
         mdlActiveForm::ActivatePrevInstance();
         return false;

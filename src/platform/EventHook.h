@@ -48,10 +48,8 @@ public:
                 state->beforeKey = view->currentIndex();
             } else if (event->type() == QEvent::KeyRelease && state->keyPressed) {
                 state->keyPressed = static_cast<QKeyEvent *>(event)->isAutoRepeat();
-                if (view->currentIndex() != state->beforeKey) {
-                    state->beforeKey = view->currentIndex();
+                if (view->currentIndex() != state->beforeKey)
                     chosen();
-                }
             } else if (event->type() == QEvent::FocusOut) {
                 state->keyPressed = false;
             }
@@ -76,7 +74,6 @@ public:
                 && (view->indexAt(mouse->position().toPoint()).isValid()
                     || view->currentIndex() != state->beforePress)) {
                 // The press (and a drag) has made the row under the mouse current already.
-                state->beforeKey = view->currentIndex();
                 chosen();
             }
             return false;
