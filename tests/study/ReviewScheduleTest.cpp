@@ -154,6 +154,14 @@ protected:
         gReviewMode = 1;
         gCurrentForm = nullptr;
     }
+    // Opens the window with one lesson of Anna's due since a minute, past the first due check.
+    void openWithADueReview()
+    {
+        ASSERT_TRUE(gCourseDb.execute(QStringLiteral("INSERT INTO RecStudy VALUES ('Anna', 'b', 1, 'l', 1, "
+                                                     "'2026-01-05 09:59:00', 1)")));
+        openWindow();
+        clock.advance(3001);
+    }
     // Reads the open lesson from Start to past its last sentence.
     void finishLesson()
     {
@@ -284,10 +292,7 @@ TEST_F(ScheduleWindow, FreeStudyKeepsNoScheduleAndGivesNoReminder)
 // The clock moved back behind a due date takes the reminder away again; moved on, it comes back.
 TEST_F(ScheduleWindow, AClockMovedBackHidesAReviewUntilItsTimeComesAgain)
 {
-    ASSERT_TRUE(gCourseDb.execute(QStringLiteral("INSERT INTO RecStudy VALUES ('Anna', 'b', 1, 'l', 1, "
-                                                 "'2026-01-05 09:59:00', 1)")));
-    openWindow();
-    clock.advance(3001);
+    ASSERT_NO_FATAL_FAILURE(openWithADueReview());
     EXPECT_TRUE(w->cmdReview->isEnabled());
     clock.setNow(at(5, 9, 0));
     clock.advance(60 * 1000);
@@ -301,10 +306,7 @@ TEST_F(ScheduleWindow, AClockMovedBackHidesAReviewUntilItsTimeComesAgain)
 // command bar: the review button keeps its own enabled state there.
 TEST_F(ScheduleWindow, TheReminderIsNotRepeatedWhileTheAboutPanelIsOpen)
 {
-    ASSERT_TRUE(gCourseDb.execute(QStringLiteral("INSERT INTO RecStudy VALUES ('Anna', 'b', 1, 'l', 1, "
-                                                 "'2026-01-05 09:59:00', 1)")));
-    openWindow();
-    clock.advance(3001);
+    ASSERT_NO_FATAL_FAILURE(openWithADueReview());
     ASSERT_TRUE(w->cmdReview->isEnabled());
     ASSERT_EQ(frmDialog::form()->shownText(), QStringLiteral("有需要复习的课程了。"));
     clock.advance(15 * 1000); // the flashing has ended by itself
