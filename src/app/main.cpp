@@ -30,9 +30,10 @@ int main(int argc, char **argv)
     // Deriving the database keys is the longest piece of start-up: it runs on worker threads
     // beside the making of the application object and the font set-up. A later copy of the
     // program, which only brings the running one forward, opens no database of it.
-    if (mdlMain::LockProgramFolder())
+    if (mdlMain::LockProgramFolder()) {
         mdlDataBase::BeginOpenDatabases();
-    Fonts::prepare();
+        Fonts::prepare();
+    }
     QApplication app(argc, argv);
     // The desktop's accessibility bridge connects to the session bus when the first control is
     // made, and waits for the connection (where there is no bus, for the failed attempt to start

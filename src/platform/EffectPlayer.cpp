@@ -21,11 +21,14 @@ EffectPlayer::~EffectPlayer()
 
 void EffectPlayer::release()
 {
-    ++m_generation;
     // Ready, not torn down: the connection to the sound output stays, so the next effect sounds
-    // at once; no stream is held open in between.
+    // at once; no stream is held open in between. Stopping can make the old stream report an
+    // error of its own ("not linked") before the state change returns: the count is raised again
+    // once the streaming has stopped, so that report is not taken for the next effect's end.
+    ++m_generation;
     if (m_playbin)
         gst_element_set_state(m_playbin.get(), GST_STATE_READY);
+    ++m_generation;
     m_current.clear();
 }
 

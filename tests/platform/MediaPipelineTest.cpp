@@ -87,3 +87,21 @@ TEST(EffectPlayer, PlaysOneSoundAtATime)
     EXPECT_FALSE(device.isPlaying());
     EXPECT_EQ(device.started(), 2);
 }
+
+// Effects cut off one another in quick succession (keys held down, clicks in a row): each new one
+// starts whether the one before had only begun, was sounding or had ended, and none of it hangs.
+TEST(EffectPlayer, EffectsCutOffInQuickSuccession)
+{
+    MediaFiles files(0.3);
+    ASSERT_TRUE(files.isValid());
+    EffectPlayer device;
+    for (int i = 0; i < 120; ++i) {
+        device.play(i % 3 == 2 ? files.mp3() : files.wave());
+        if (i % 4 == 1)
+            ASSERT_TRUE(waitUntil([&] { return device.meter().buffers() > 0; })) << "effect " << i;
+        else if (i % 4 == 3)
+            QThread::usleep(200 * (i % 7));
+    }
+    EXPECT_EQ(device.started(), 120);
+    ASSERT_TRUE(waitUntil([&] { return !device.isPlaying(); }));
+}
