@@ -10,6 +10,14 @@ bash "$top/scripts/install-packages.sh"
 bash "$top/scripts/build.sh"
 export QT_QPA_PLATFORM=offscreen
 export TARVESSA_AUDIO_SINK=fake
+# The tests run as in a desktop session, with a session bus of their own. Without one, the bus
+# library tries to start one for each program that asks for it: it forks a program that has
+# threads, and under the sanitizers the child can stop for good in their allocator's lock.
+if [ -z "${DBUS_SESSION_BUS_ADDRESS:-}" ]; then
+    bus=$(dbus-daemon --session --fork --print-address=1 --print-pid=1)
+    export DBUS_SESSION_BUS_ADDRESS=$(sed -n 1p <<<"$bus")
+    trap 'kill '"$(sed -n 2p <<<"$bus")"' 2>/dev/null' EXIT
+fi
 # Tests that play real audio in real time can miss a timing bound on a loaded machine: a failed test
 # runs again, at most three times in all, before the run counts as failed.
 retry="--repeat until-pass:3"

@@ -121,6 +121,18 @@ start_program()
     log "program started (pid $APP_PID)"
 }
 
+# Where a program that does not answer is: the stacks of its threads, in the walk's log.
+show_stacks()
+{
+    program_running || { log "the program has ended"; return 0; }
+    command -v gdb >/dev/null || return 0
+    local pid
+    for pid in "$APP_PID" $(pgrep -P "$APP_PID"); do
+        log "stacks of the threads of $(ps -o pid=,comm= -p "$pid"):"
+        timeout 60 gdb -q -batch -p "$pid" -ex "thread apply all bt 30" 2>&1 | grep -E '^(Thread|#)' | head -400
+    done
+}
+
 program_running() { [ -n "$APP_PID" ] && kill -0 "$APP_PID" 2>/dev/null; }
 program_ended() { ! program_running; }
 

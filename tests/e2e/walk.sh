@@ -87,7 +87,10 @@ registered() { grep -q "registerForm(QStringLiteral(\"$1\")" "$SOURCE/src/app/Fo
 # Waits for the log-on window; LOGON is its id.
 wait_logon()
 {
-    wait_window_of_size 30 $LOGON_W $LOGON_H "log-on window" || return 1
+    if ! wait_window_of_size 30 $LOGON_W $LOGON_H "log-on window"; then
+        show_stacks
+        return 1
+    fi
     LOGON=$FOUND
     activate "$LOGON"
 }
