@@ -1,11 +1,11 @@
 #include "app/Forms.h"
 #include "frame/mdlDataBase.h"
 #include "frame/mdlForms.h"
+#include "frame/mdlLessonModule.h"
 #include "frame/mdlMain.h"
 #include "platform/Fonts.h"
 #include "platform/SessionEnd.h"
 #include "platform/Translations.h"
-#include "study/frmTarvessa.h"
 
 #include <QApplication>
 #include <QDBusConnection>
@@ -18,8 +18,8 @@ namespace {
 // the look, as if the closing question had been answered with yes.
 void endProgram()
 {
-    if (auto *main = qobject_cast<frmTarvessa *>(mdlForms::loaded(QStringLiteral("frmTarvessa"))))
-        main->UnloadWithoutAsking();
+    if (QWidget *main = mdlForms::loaded(QStringLiteral("frmTarvessa")))
+        QMetaObject::invokeMethod(main, "UnloadWithoutAsking", Qt::DirectConnection);
     QCoreApplication::quit();
 }
 
@@ -48,6 +48,7 @@ int main(int argc, char **argv)
         mdlDataBase::CloseDatabases();
         return 0;
     }
+    mdlLessonModule::LoadAfterFirstPaint(mdlForms::loaded(QStringLiteral("frmLogOn")));
     const int result = app.exec();
     mdlDataBase::CloseDatabases();
     return result;

@@ -1,5 +1,7 @@
 #include "frame/mdlForms.h"
 
+#include "frame/mdlLessonModule.h"
+
 #include <QMap>
 #include <QPointer>
 
@@ -32,8 +34,14 @@ QWidget *form(const QString &name)
     if (QWidget *w = loaded(name))
         return w;
     auto it = table().factories.constFind(name);
-    if (it == table().factories.constEnd())
-        return nullptr;
+    if (it == table().factories.constEnd()) {
+        // The lesson windows are known once their module is loaded.
+        if (!mdlLessonModule::Load())
+            return nullptr;
+        it = table().factories.constFind(name);
+        if (it == table().factories.constEnd())
+            return nullptr;
+    }
     QWidget *w = (*it)();
     if (w) {
         if (w->objectName().isEmpty())

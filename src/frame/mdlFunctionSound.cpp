@@ -1,6 +1,7 @@
 #include "frame/mdlFunctionSound.h"
 
 #include "frame/mdlForms.h"
+#include "frame/mdlLessonModule.h"
 #include "platform/AppPath.h"
 #include "platform/Clock.h"
 #include "platform/EffectPlayer.h"
@@ -85,9 +86,12 @@ void PlayUiSound(const QString &name)
         fadeTipBalloon();
 }
 
-void PlayUiSoundLogOn(const QString &name)
-{
-    play(UiSoundLogOnDevice(), name);
 }
 
+namespace {
+// The log-on window, which is up before this module is loaded, plays its effects through here.
+const bool logOnSoundPlayerSet = [] {
+    mdlLessonModule::SetLogOnSoundPlayer([](const QString &name) { play(mdlFunction::UiSoundLogOnDevice(), name); });
+    return true;
+}();
 }

@@ -43,7 +43,7 @@ public:
     void AboutShow(bool show);
     // Ends the program as a confirmed close does, without the question: the look and the options
     // are saved, every window unloads and the temporary files go. Nothing happens once unloaded.
-    void UnloadWithoutAsking();
+    Q_INVOKABLE void UnloadWithoutAsking();
     void SaveOption();
     void ReadOption();
     // Enters the review state for the one lesson the review list put into the review lists.

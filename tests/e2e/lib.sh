@@ -36,6 +36,7 @@ check() # description command...
         log "ok: $what"
     else
         fail "$what"
+        return 1
     fi
 }
 

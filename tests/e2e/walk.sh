@@ -79,7 +79,7 @@ click_bar() # window row index
     click_in "$1" "$(bar_x "$3")" "$y"
 }
 
-registered() { grep -q "registerForm(QStringLiteral(\"$1\")" "$SOURCE/src/app/Forms.cpp"; }
+registered() { cat "$SOURCE"/src/app/*.cpp | grep -q "registerForm(QStringLiteral(\"$1\")"; }
 
 # ---------------------------------------------------------------------------------------------
 # Steps
@@ -193,7 +193,10 @@ close_program()
         fail "the program did not end after the close question"
         return 1
     fi
-    check "the program ended cleanly (status $APP_STATUS)" [ "$APP_STATUS" = 0 ]
+    if ! check "the program ended cleanly (status $APP_STATUS)" [ "$APP_STATUS" = 0 ]; then
+        log "the end of the program's output:"
+        grep -v -e '^$' -e 'XDG_RUNTIME_DIR' -e 'GStreamer-Audio-CRITICAL' "$SHOTS/$WALK-program.log" | tail -n 60
+    fi
 }
 
 # Types the sentence the learner heard; the main window has the input box focused after Start.
@@ -389,7 +392,10 @@ close_logon()
         fail "the program did not end when the log-on window closed"
         return 1
     fi
-    check "the program ended cleanly (status $APP_STATUS)" [ "$APP_STATUS" = 0 ]
+    if ! check "the program ended cleanly (status $APP_STATUS)" [ "$APP_STATUS" = 0 ]; then
+        log "the end of the program's output:"
+        grep -v -e '^$' -e 'XDG_RUNTIME_DIR' -e 'GStreamer-Audio-CRITICAL' "$SHOTS/$WALK-program.log" | tail -n 60
+    fi
 }
 
 # A log-on that cannot work: no main window comes up, the log-on window stays and the program runs.

@@ -1,0 +1,95 @@
+#include "frame/mdlLessonModule.h"
+
+#include "frame/mdlFunctionSound.h"
+
+#include <QCoreApplication>
+#include <QEvent>
+#include <QFile>
+#include <QPointer>
+#include <QTimer>
+#include <QWidget>
+
+#include <dlfcn.h>
+
+namespace {
+constexpr char kModuleFile[] = "tarvessa-lessons.so";
+constexpr char kInitFunction[] = "tarvessa_lessons_init";
+
+mdlLessonModule::SoundPlayer &logOnSoundPlayer()
+{
+    static mdlLessonModule::SoundPlayer player = nullptr;
+    return player;
+}
+
+// Starts the loading once the first paint of the window has been handed to the display.
+class FirstPaint : public QObject {
+public:
+    explicit FirstPaint(QWidget *window)
+        : QObject(window)
+    {
+        window->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint) {
+            watched->removeEventFilter(this);
+            QTimer::singleShot(0, QCoreApplication::instance(), [] { mdlLessonModule::Load(); });
+            deleteLater();
+        }
+        return false;
+    }
+};
+}
+
+namespace mdlLessonModule {
+
+bool Load()
+{
+    static int state = -1; // -1 not tried, 0 failed, 1 loaded
+    if (state >= 0)
+        return state == 1;
+    state = 0;
+    const QString path = QCoreApplication::applicationDirPath() + QLatin1Char('/') + QLatin1String(kModuleFile);
+    if (!QFile::exists(path))
+        return false;
+    void *module = dlopen(QFile::encodeName(path).constData(), RTLD_NOW | RTLD_LOCAL);
+    if (!module) {
+        qWarning("%s", dlerror());
+        return false;
+    }
+    auto init = reinterpret_cast<void (*)()>(dlsym(module, kInitFunction));
+    if (!init) {
+        qWarning("%s", dlerror());
+        return false;
+    }
+    init();
+    state = 1;
+    return true;
+}
+
+void LoadAfterFirstPaint(QWidget *window)
+{
+    if (window)
+        new FirstPaint(window);
+}
+
+void SetLogOnSoundPlayer(SoundPlayer player)
+{
+    logOnSoundPlayer() = player;
+}
+
+}
+
+namespace mdlFunction {
+
+void PlayUiSoundLogOn(const QString &name)
+{
+    if (!logOnSoundPlayer())
+        mdlLessonModule::Load();
+    if (mdlLessonModule::SoundPlayer player = logOnSoundPlayer())
+        player(name);
+}
+
+}
