@@ -5,7 +5,7 @@
 #include <functional>
 #include <optional>
 
-class QLocalServer;
+class QSocketNotifier;
 
 // One running copy of the program per program folder. The first copy holds a lock on a file and
 // listens on a local socket, both named for the folder; a later copy finds the lock taken and sends
@@ -42,6 +42,8 @@ private:
 
     QString m_folder;
     int m_lockFd = -1;
-    QLocalServer *m_server = nullptr;
+    // The socket the later copies reach, and what wakes the window thread when one of them does.
+    int m_serverFd = -1;
+    QSocketNotifier *m_listener = nullptr;
     Handler m_handler;
 };
