@@ -1,14 +1,14 @@
 // Start-up as the learner sees it, on a real X server (DISPLAY must name one, e.g. Xvfb :18):
-//   StartToFirstWindow/minimal   a Qt Widgets program that shows one window and links nothing but Qt
-//                                (build/bench/minimal_window)
-//   StartToFirstWindow/minimal_chinese  the same with Chinese text in a line edit
-//   StartToFirstWindow/tarvessa  the program (a copy of the demo installation), to the log-on window
+//   StartToFirstWindow/tarvessa  the program (a copy of the demo installation), to the log-on
+//                                window, against a Qt Widgets program that shows one window and
+//                                links nothing but Qt (build/bench/minimal_window), and the same
+//                                with Chinese text in a line edit, started in turn
 // Each run starts the executable afresh and stops the clock when its first top-level window is on
 // the screen with its face drawn (the X server reports the first damage of the mapped window); the
 // program is then ended with SIGTERM, as a desktop ends it. Counters for scripts
-// (--benchmark_format=json): median_ms (to the first drawn frame) and mapped_median_ms (to the map)
-// on each; ratio and mapped_ratio = those medians / the minimal program's of this run, and on
-// tarvessa ratio_chinese against the Chinese minimal one.
+// (--benchmark_format=json): median_ms (to the first drawn frame) and mapped_median_ms (to the
+// map) of the program, minimal_median_ms, minimal_mapped_median_ms and minimal_chinese_median_ms of
+// the minimal ones; ratio, mapped_ratio and ratio_chinese, the medians of the ratios of each round.
 // TARVESSA_STARTUP_PROGRAM may name another build's tarvessa executable to start in the copy of the
 // demo installation (to compare two builds under the same load).
 //   LogOnToMainWindow            in this process, on a copy of the demo installation: from the press
@@ -72,13 +72,6 @@ bool copyTree(const QString &from, const QString &to)
 }
 
 std::unique_ptr<QTemporaryDir> g_installation;
-// The minimal programs' medians of this run, in milliseconds (0 until they have run).
-struct Reference {
-    double mapped = 0;
-    double painted = 0;
-};
-Reference g_minimal;
-Reference g_minimalChinese;
 
 double medianOf(std::vector<double> values)
 {
@@ -89,84 +82,97 @@ double medianOf(std::vector<double> values)
     return values.size() % 2 ? values[mid] : (values[mid - 1] + values[mid]) / 2;
 }
 
-enum class Started { Minimal, MinimalChinese, Tarvessa };
+// One start of a program: milliseconds to the map and to the first drawn frame of its window.
+struct Start {
+    double mapped = 0;
+    double painted = 0;
+};
 
-void StartToFirstWindow(benchmark::State &state, Started which)
+std::optional<Start> startOnce(WindowWatcher &watcher, const QString &program, const QStringList &args,
+    const QProcessEnvironment &environment)
 {
-    const bool tarvessa = which == Started::Tarvessa;
+    watcher.reset();
+    QProcess process;
+    process.setProgram(program);
+    process.setArguments(args);
+    process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    process.setProcessEnvironment(environment);
+    const WindowWatcher::Clock::time_point started = WindowWatcher::Clock::now();
+    process.start();
+    const std::optional<WindowWatcher::Shown> shown = watcher.waitForShown(20000);
+    // Ended as the learner's close does, so that the next start finds no stale lock of a killed
+    // copy to clear away.
+    process.terminate();
+    if (!process.waitForFinished(5000)) {
+        process.kill();
+        process.waitForFinished(5000);
+    }
+    if (!shown)
+        return std::nullopt;
+    return Start { WindowWatcher::msBetween(started, shown->mapped), WindowWatcher::msBetween(started, shown->painted) };
+}
+
+// The three programs start in turn, minimal, Chinese minimal, the program, round after round, and
+// each ratio is the median of the ratios of one round: a machine whose speed drifts during the run
+// moves all three of a round alike.
+void StartToFirstWindow(benchmark::State &state)
+{
     static WindowWatcher watcher;
     if (!watcher.ok()) {
         state.SkipWithError("no X server with the DAMAGE extension: set DISPLAY (for example Xvfb :18 and DISPLAY=:18)");
         return;
     }
-    QString program = minimalProgram();
-    QStringList args;
-    if (which == Started::MinimalChinese)
-        args << QStringLiteral("--chinese");
-    if (tarvessa) {
-        if (!g_installation) {
-            g_installation = std::make_unique<QTemporaryDir>();
-            if (!copyTree(QStringLiteral(TARVESSA_DEMO_DIR), g_installation->path())) {
-                state.SkipWithError("cannot copy the demo installation");
-                return;
-            }
+    if (!g_installation) {
+        g_installation = std::make_unique<QTemporaryDir>();
+        if (!copyTree(QStringLiteral(TARVESSA_DEMO_DIR), g_installation->path())) {
+            state.SkipWithError("cannot copy the demo installation");
+            return;
         }
-        program = g_installation->path() + QStringLiteral("/tarvessa");
-        const QString other = qEnvironmentVariable("TARVESSA_STARTUP_PROGRAM");
-        if (!other.isEmpty()) {
-            QFile::remove(program);
-            if (!QFile::copy(other, program)) {
-                state.SkipWithError("cannot copy TARVESSA_STARTUP_PROGRAM");
-                return;
-            }
-            QFile::setPermissions(program, QFileInfo(other).permissions());
-        }
-        args.clear();
     }
-    std::vector<double> mapped, painted;
+    const QString program = g_installation->path() + QStringLiteral("/tarvessa");
+    const QString other = qEnvironmentVariable("TARVESSA_STARTUP_PROGRAM");
+    if (!other.isEmpty()) {
+        QFile::remove(program);
+        if (!QFile::copy(other, program)) {
+            state.SkipWithError("cannot copy TARVESSA_STARTUP_PROGRAM");
+            return;
+        }
+        QFile::setPermissions(program, QFileInfo(other).permissions());
+    }
+    const QProcessEnvironment plain = QProcessEnvironment::systemEnvironment();
+    // The program's registry of the run stays in the copy, not in the user's own.
+    QProcessEnvironment own = plain;
+    own.insert(QStringLiteral("XDG_CONFIG_HOME"), g_installation->path() + QStringLiteral("/config"));
+
+    std::vector<double> mapped, painted, minimalMapped, minimalPainted, chinesePainted;
+    std::vector<double> ratio, mappedRatio, chineseRatio;
     for (auto _ : state) {
-        watcher.reset();
-        QProcess process;
-        process.setProgram(program);
-        process.setArguments(args);
-        process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        if (tarvessa) {
-            // The program's registry of the run stays in the copy, not in the user's own.
-            QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-            environment.insert(QStringLiteral("XDG_CONFIG_HOME"), g_installation->path() + QStringLiteral("/config"));
-            process.setProcessEnvironment(environment);
-        }
-        const WindowWatcher::Clock::time_point started = WindowWatcher::Clock::now();
-        process.start();
-        const std::optional<WindowWatcher::Shown> shown = watcher.waitForShown(20000);
-        // Ended as the learner's close does, so that the next start finds no stale lock of a
-        // killed copy to clear away.
-        process.terminate();
-        if (!process.waitForFinished(5000)) {
-            process.kill();
-            process.waitForFinished(5000);
-        }
-        if (!shown) {
+        const std::optional<Start> minimal = startOnce(watcher, minimalProgram(), {}, plain);
+        const std::optional<Start> chinese
+            = startOnce(watcher, minimalProgram(), { QStringLiteral("--chinese") }, plain);
+        const std::optional<Start> tarvessa = startOnce(watcher, program, {}, own);
+        if (!minimal || !chinese || !tarvessa) {
             state.SkipWithError("no window was shown");
             return;
         }
-        state.SetIterationTime(WindowWatcher::msBetween(started, shown->painted) / 1000);
-        mapped.push_back(WindowWatcher::msBetween(started, shown->mapped));
-        painted.push_back(WindowWatcher::msBetween(started, shown->painted));
+        state.SetIterationTime(tarvessa->painted / 1000);
+        mapped.push_back(tarvessa->mapped);
+        painted.push_back(tarvessa->painted);
+        minimalMapped.push_back(minimal->mapped);
+        minimalPainted.push_back(minimal->painted);
+        chinesePainted.push_back(chinese->painted);
+        ratio.push_back(tarvessa->painted / minimal->painted);
+        mappedRatio.push_back(tarvessa->mapped / minimal->mapped);
+        chineseRatio.push_back(tarvessa->painted / chinese->painted);
     }
-    const Reference own { medianOf(mapped), medianOf(painted) };
-    state.counters["median_ms"] = own.painted;
-    state.counters["mapped_median_ms"] = own.mapped;
-    if (which == Started::Minimal)
-        g_minimal = own;
-    else if (g_minimal.painted > 0) {
-        state.counters["ratio"] = own.painted / g_minimal.painted;
-        state.counters["mapped_ratio"] = own.mapped / g_minimal.mapped;
-    }
-    if (which == Started::MinimalChinese)
-        g_minimalChinese = own;
-    else if (tarvessa && g_minimalChinese.painted > 0)
-        state.counters["ratio_chinese"] = own.painted / g_minimalChinese.painted;
+    state.counters["median_ms"] = medianOf(painted);
+    state.counters["mapped_median_ms"] = medianOf(mapped);
+    state.counters["minimal_median_ms"] = medianOf(minimalPainted);
+    state.counters["minimal_mapped_median_ms"] = medianOf(minimalMapped);
+    state.counters["minimal_chinese_median_ms"] = medianOf(chinesePainted);
+    state.counters["ratio"] = medianOf(ratio);
+    state.counters["mapped_ratio"] = medianOf(mappedRatio);
+    state.counters["ratio_chinese"] = medianOf(chineseRatio);
 }
 }
 
@@ -282,18 +288,7 @@ BENCHMARK(OpenDatabasesAtStartUp)->Unit(benchmark::kMillisecond)->Iterations(10)
 BENCHMARK(LogOnWindowShown)->Unit(benchmark::kMillisecond)->Iterations(10);
 BENCHMARK(LogOnToMainWindow)->Unit(benchmark::kMillisecond)->Iterations(10);
 
-BENCHMARK_CAPTURE(StartToFirstWindow, minimal, Started::Minimal)
-    ->UseManualTime()
-    ->Unit(benchmark::kMillisecond)
-    ->Iterations(15);
-BENCHMARK_CAPTURE(StartToFirstWindow, minimal_chinese, Started::MinimalChinese)
-    ->UseManualTime()
-    ->Unit(benchmark::kMillisecond)
-    ->Iterations(15);
-BENCHMARK_CAPTURE(StartToFirstWindow, tarvessa, Started::Tarvessa)
-    ->UseManualTime()
-    ->Unit(benchmark::kMillisecond)
-    ->Iterations(15);
+BENCHMARK(StartToFirstWindow)->Name("StartToFirstWindow/tarvessa")->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(21);
 
 int main(int argc, char **argv)
 {
