@@ -5,6 +5,7 @@
 #include "exercises/frmConverse.h"
 #include "frame/frmSkin.h"
 #include "frame/mdlForms.h"
+#include "logon/WebFetch.h"
 #include "study/frmPrefect.h"
 #include "study/frmReview.h"
 #include "study/frmTarvessa.h"
@@ -16,6 +17,7 @@
 
 extern "C" __attribute__((visibility("default"))) void tarvessa_lessons_init()
 {
+    WebFetch::MakeKnown();
     mdlForms::registerForm(QStringLiteral("frmTarvessa"), [] { return new frmTarvessa; });
     mdlForms::registerForm(QStringLiteral("frmChoose"), [] { return new frmChoose; });
     mdlForms::registerForm(QStringLiteral("frmConverse"), [] { return new frmConverse; });

@@ -11,6 +11,9 @@
 
 #include <dlfcn.h>
 
+#include <utility>
+#include <vector>
+
 namespace {
 constexpr char kModuleFile[] = "tarvessa-lessons.so";
 constexpr char kInitFunction[] = "tarvessa_lessons_init";
@@ -19,6 +22,29 @@ mdlLessonModule::SoundPlayer &logOnSoundPlayer()
 {
     static mdlLessonModule::SoundPlayer player = nullptr;
     return player;
+}
+
+mdlLessonModule::WebFetchMaker &webFetchMaker()
+{
+    static mdlLessonModule::WebFetchMaker maker = nullptr;
+    return maker;
+}
+
+struct Waiting {
+    QPointer<QObject> context;
+    std::function<void()> function;
+};
+
+std::vector<Waiting> &waiting()
+{
+    static std::vector<Waiting> list;
+    return list;
+}
+
+int &loadState()
+{
+    static int state = -1; // -1 not tried, 0 failed, 1 loaded
+    return state;
 }
 
 // Starts the loading once the first paint of the window has been handed to the display.
@@ -47,7 +73,7 @@ namespace mdlLessonModule {
 
 bool Load()
 {
-    static int state = -1; // -1 not tried, 0 failed, 1 loaded
+    int &state = loadState();
     if (state >= 0)
         return state == 1;
     state = 0;
@@ -66,7 +92,18 @@ bool Load()
     }
     init();
     state = 1;
+    for (const Waiting &w : std::exchange(waiting(), {}))
+        if (w.context)
+            w.function();
     return true;
+}
+
+void WhenLoaded(QObject *context, std::function<void()> function)
+{
+    if (loadState() == 1)
+        function();
+    else if (loadState() < 0)
+        waiting().push_back({ context, std::move(function) });
 }
 
 void LoadAfterFirstPaint(QWidget *window)
@@ -78,6 +115,16 @@ void LoadAfterFirstPaint(QWidget *window)
 void SetLogOnSoundPlayer(SoundPlayer player)
 {
     logOnSoundPlayer() = player;
+}
+
+void SetWebFetchMaker(WebFetchMaker maker)
+{
+    webFetchMaker() = maker;
+}
+
+QObject *MakeWebFetch(QObject *parent)
+{
+    return webFetchMaker() ? webFetchMaker()(parent) : nullptr;
 }
 
 }

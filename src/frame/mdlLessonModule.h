@@ -1,6 +1,9 @@
 #pragma once
 #include <QString>
 
+#include <functional>
+
+class QObject;
 class QWidget;
 
 // The lesson windows (study, exercises, word book, search), with sound, video and printing, live in
@@ -13,8 +16,16 @@ namespace mdlLessonModule {
 bool Load();
 // Loads the module as soon as the window has been painted for the first time.
 void LoadAfterFirstPaint(QWidget *window);
+// Runs the function once the module is loaded (at once when it is), unless the context object has
+// gone by then; never when the module cannot be loaded.
+void WhenLoaded(QObject *context, std::function<void()> function);
 
 // The log-on window's sound effects, played by the module's effect device.
 using SoundPlayer = void (*)(const QString &name);
 void SetLogOnSoundPlayer(SoundPlayer player);
+// The log-on window's fetch of the notice and the version page (logon/WebFetch.h), made by the
+// module; MakeWebFetch gives nullptr while there is none to make.
+using WebFetchMaker = QObject *(*)(QObject *parent);
+void SetWebFetchMaker(WebFetchMaker maker);
+QObject *MakeWebFetch(QObject *parent);
 }

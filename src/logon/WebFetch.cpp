@@ -1,6 +1,7 @@
 #include "logon/WebFetch.h"
 
 #include "frame/mdlEncrypt.h"
+#include "frame/mdlLessonModule.h"
 #include "frame/mdlMain.h"
 #include "platform/Clock.h"
 #include "platform/HttpFetch.h"
@@ -49,6 +50,16 @@ WebFetch::WebFetch(QObject *parent)
         WebFetchText::TakeVersionPage(body);
         emit versionTaken();
     });
+}
+
+void WebFetch::MakeKnown()
+{
+    mdlLessonModule::SetWebFetchMaker([](QObject *parent) -> QObject * { return new WebFetch(parent); });
+}
+
+namespace {
+// Known as soon as this code is in the process (the lesson module, or a program linked with it).
+const bool webFetchKnown = (WebFetch::MakeKnown(), true);
 }
 
 void WebFetch::Start()

@@ -16,10 +16,13 @@ public:
     // Addresses from [Web] NoticeUrl and VersionPageUrl of installation.ini.
     explicit WebFetch(QObject *parent = nullptr);
 
+    // Lets the log-on window make its fetch (frame/mdlLessonModule.h).
+    static void MakeKnown();
+
     // Enables tmrVersion, then tmrDisplay.
-    void Start();
+    Q_INVOKABLE void Start();
     // Disables both timers and cancels both requests (the window is unloading).
-    void Stop();
+    Q_INVOKABLE void Stop();
     void setTimeoutMs(int ms);
 
     Timer *tmrDisplay() const { return m_tmrDisplay; }

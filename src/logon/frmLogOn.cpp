@@ -10,11 +10,11 @@
 #include "frame/mdlFunctionSound.h"
 #include "frame/mdlGlyphs.h"
 #include "frame/mdlIniFile.h"
+#include "frame/mdlLessonModule.h"
 #include "frame/mdlMain.h"
 #include "frame/mdlMegBox.h"
 #include "logon/LearningRecordFile.h"
 #include "logon/LogOnTexts.h"
-#include "logon/WebFetch.h"
 #include "platform/Clock.h"
 #include "platform/Controls.h"
 #include "platform/Fonts.h"
@@ -333,7 +333,7 @@ void frmLogOn::buildControls()
     m_tmrHide->setInterval(5000);
     connect(m_tmrHide, &Timer::timeout, this, [this] { tmrHide_Timer(); });
 
-    m_fetch = new WebFetch(this);
+    m_fetch = mdlLessonModule::MakeWebFetch(this);
 
     for (QWidget *w : findChildren<QWidget *>())
         w->installEventFilter(this);
@@ -360,13 +360,25 @@ void frmLogOn::Form_Load()
     if (const QScreen *screen = QGuiApplication::primaryScreen())
         move(screen->availableGeometry().center() - rect().center());
     show();
-    m_fetch->Start();
+    // The fetch comes with the lesson module, which is loaded once this window is painted.
+    m_fetchWanted = true;
+    if (m_fetch) {
+        QMetaObject::invokeMethod(m_fetch, "Start");
+    } else {
+        mdlLessonModule::WhenLoaded(this, [this] {
+            m_fetch = mdlLessonModule::MakeWebFetch(this);
+            if (m_fetch && m_fetchWanted)
+                QMetaObject::invokeMethod(m_fetch, "Start");
+        });
+    }
     mdlActiveForm::SaveFormHandle(this, 1);
 }
 
 void frmLogOn::Form_QueryUnload()
 {
-    m_fetch->Stop();
+    m_fetchWanted = false;
+    if (m_fetch)
+        QMetaObject::invokeMethod(m_fetch, "Stop");
 }
 
 void frmLogOn::Form_Unload()

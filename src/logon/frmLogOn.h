@@ -9,7 +9,6 @@ class QLabel;
 class QLineEdit;
 class PictureBox;
 class Timer;
-class WebFetch;
 class lvButtons_H;
 
 // The log-on window, the program's first: a learner picks or types a name, gives the password if
@@ -29,7 +28,9 @@ public:
     // with this name ("" = cancelled).
     void answerNextFileDialog(const QString &fileName);
 
-    WebFetch *webFetch() const { return m_fetch; }
+    // The fetch of the notice and the version page (a WebFetch); nullptr until the lesson module,
+    // which makes it, is loaded.
+    QObject *webFetch() const { return m_fetch; }
     Timer *tmrHide() const { return m_tmrHide; }
 
 protected:
@@ -90,7 +91,8 @@ private:
     QFrame *shpValue = nullptr;
     QFrame *linLogon = nullptr;
     Timer *m_tmrHide = nullptr;
-    WebFetch *m_fetch = nullptr;
+    QObject *m_fetch = nullptr;
+    bool m_fetchWanted = false;
 
     bool m_unloaded = false;
     bool m_hasDialogAnswer = false;

@@ -84,6 +84,8 @@ registered() { cat "$SOURCE"/src/app/*.cpp | grep -q "registerForm(QStringLitera
 # ---------------------------------------------------------------------------------------------
 # Steps
 
+module_loaded() { grep -q '/tarvessa-lessons\.so$' "/proc/$APP_PID/maps"; }
+
 # Waits for the log-on window; LOGON is its id.
 wait_logon()
 {
@@ -243,6 +245,9 @@ walk_main()
     wait_logon || die "no log-on window"
     sleep 0.3
     shot "logon"
+    # The lesson windows' module comes in while the learner types the name.
+    check "the lesson module is loaded once the log-on window is up" \
+        wait_until 10 "the lesson module" module_loaded
 
     # A new learner with a password, smart review (the mode checked at first start).
     log_on Tester "pw-Tester1" || die "log-on as a new learner failed"

@@ -230,8 +230,10 @@ TEST_F(LogOnWindow, EmptyTableShowsTheDesignState)
     EXPECT_FALSE(child("lblNewUser")->isVisible());
     EXPECT_FALSE(child("shpMax")->isVisible());
     EXPECT_FALSE(child("shpValue")->isVisible());
-    EXPECT_TRUE(w->webFetch()->tmrDisplay()->isEnabled());
-    EXPECT_TRUE(w->webFetch()->tmrVersion()->isEnabled());
+    auto *fetch = qobject_cast<WebFetch *>(w->webFetch());
+    ASSERT_NE(fetch, nullptr);
+    EXPECT_TRUE(fetch->tmrDisplay()->isEnabled());
+    EXPECT_TRUE(fetch->tmrVersion()->isEnabled());
 }
 
 // The most recent learner is preselected with his stored mode; typing resets to smart review and
@@ -508,7 +510,8 @@ TEST_F(LogOnWindow, HelpAndCaptionButtonsAndAltF4)
     EXPECT_EQ(mdlForms::loaded(QStringLiteral("frmLogOn")), nullptr);
 
     frmLogOn *w = open();
-    WebFetch *fetch = w->webFetch();
+    auto *fetch = qobject_cast<WebFetch *>(w->webFetch());
+    ASSERT_NE(fetch, nullptr);
     QTest::keyClick(nameBox()->lineEdit(), Qt::Key_F4, Qt::AltModifier);
     EXPECT_FALSE(fetch->tmrDisplay()->isEnabled()) << "the fetch stops before the unload";
     QTest::qWait(0);
