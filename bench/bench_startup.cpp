@@ -109,7 +109,8 @@ std::optional<Start> startOnce(WindowWatcher &watcher, const QString &program, c
     }
     if (!shown)
         return std::nullopt;
-    return Start { WindowWatcher::msBetween(started, shown->mapped), WindowWatcher::msBetween(started, shown->painted) };
+    return Start { WindowWatcher::msBetween(started, shown->mapped),
+        WindowWatcher::msBetween(started, shown->painted) };
 }
 
 // The three programs start in turn, minimal, Chinese minimal, the program, round after round, and
@@ -288,7 +289,11 @@ BENCHMARK(OpenDatabasesAtStartUp)->Unit(benchmark::kMillisecond)->Iterations(10)
 BENCHMARK(LogOnWindowShown)->Unit(benchmark::kMillisecond)->Iterations(10);
 BENCHMARK(LogOnToMainWindow)->Unit(benchmark::kMillisecond)->Iterations(10);
 
-BENCHMARK(StartToFirstWindow)->Name("StartToFirstWindow/tarvessa")->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(21);
+BENCHMARK(StartToFirstWindow)
+    ->Name("StartToFirstWindow/tarvessa")
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(21);
 
 int main(int argc, char **argv)
 {

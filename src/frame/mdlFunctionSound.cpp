@@ -89,9 +89,10 @@ void PlayUiSound(const QString &name)
 }
 
 namespace {
-// The log-on window, which is up before this module is loaded, plays its effects through here.
+// The log-on window, which is up before the lesson module is loaded, plays its effects through here.
 const bool logOnSoundPlayerSet = [] {
-    mdlLessonModule::SetLogOnSoundPlayer([](const QString &name) { play(mdlFunction::UiSoundLogOnDevice(), name); });
+    mdlLessonModule::SetLogOnSoundPlayer(
+        [](const QString &name) { play(mdlFunction::UiSoundLogOnDevice(), name); });
     return true;
 }();
 }

@@ -77,7 +77,8 @@ bool Load()
     if (state >= 0)
         return state == 1;
     state = 0;
-    const QString path = QCoreApplication::applicationDirPath() + QLatin1Char('/') + QLatin1String(kModuleFile);
+    const QString path
+        = QCoreApplication::applicationDirPath() + QLatin1Char('/') + QLatin1String(kModuleFile);
     if (!QFile::exists(path))
         return false;
     void *module = dlopen(QFile::encodeName(path).constData(), RTLD_NOW | RTLD_LOCAL);
