@@ -6,10 +6,10 @@
 class QObject;
 class QWidget;
 
-// The lesson windows (study, exercises, word book, search), with sound, video and printing, live in
-// a module of their own beside the program, tarvessa-lessons.so: the program starts without
-// loading GStreamer's and the printing libraries, and loads the module once the log-on window is
-// on the screen, or earlier when something of it is wanted first.
+// The lesson windows (study, exercises, word book, search), with sound, video, printing and the
+// web, live in a module of their own beside the program, tarvessa-lessons.so: the program starts
+// without loading GStreamer, Qt Network and the printing libraries, and loads the module once the
+// log-on window is on the screen, or earlier when something of it is wanted first.
 namespace mdlLessonModule {
 // Loads the module and lets it register its windows; tried once. False when it could not be
 // loaded (a program built with the lesson code linked in, as the tests are, has none to load).

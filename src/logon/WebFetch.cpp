@@ -57,11 +57,6 @@ void WebFetch::MakeKnown()
     mdlLessonModule::SetWebFetchMaker([](QObject *parent) -> QObject * { return new WebFetch(parent); });
 }
 
-namespace {
-// Known as soon as this code is in the process (the lesson module, or a program linked with it).
-const bool webFetchKnown = (WebFetch::MakeKnown(), true);
-}
-
 void WebFetch::Start()
 {
     m_tmrVersion->setEnabled(true);

@@ -16,7 +16,8 @@ public:
     // Addresses from [Web] NoticeUrl and VersionPageUrl of installation.ini.
     explicit WebFetch(QObject *parent = nullptr);
 
-    // Lets the log-on window make its fetch (frame/mdlLessonModule.h).
+    // Lets the log-on window make its fetch (frame/mdlLessonModule.h); the lesson module calls it
+    // when it is loaded.
     static void MakeKnown();
 
     // Enables tmrVersion, then tmrDisplay.

@@ -60,6 +60,8 @@ protected:
         gCourseDb.execute(QStringLiteral("DELETE FROM RecUser"));
         gCourseDb.execute(QStringLiteral("DELETE FROM RecStudy"));
         mdlForms::registerForm(QStringLiteral("frmLogOn"), [] { return new frmLogOn; });
+        // What the lesson module makes known when it is loaded.
+        WebFetch::MakeKnown();
         mdlForms::registerForm(QStringLiteral("frmTarvessa"), [] {
             auto *w = new QWidget;
             w->setObjectName(QStringLiteral("frmTarvessa"));
