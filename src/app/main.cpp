@@ -3,8 +3,10 @@
 #include "frame/mdlForms.h"
 #include "frame/mdlLessonModule.h"
 #include "frame/mdlMain.h"
+#include "platform/FirstPaint.h"
 #include "platform/Fonts.h"
 #include "platform/SessionEnd.h"
+#include "platform/StartupProcessor.h"
 #include "platform/Translations.h"
 
 #include <QApplication>
@@ -34,21 +36,32 @@ int main(int argc, char **argv)
         mdlDataBase::BeginOpenDatabases();
         Fonts::prepare();
     }
+    // The workers above keep every processor; the main thread keeps its own until the log-on
+    // window is drawn.
+    StartupProcessor::hold();
     QApplication app(argc, argv);
     // The desktop's accessibility bridge connects to the session bus when the first control is
     // made, and waits for the connection (where there is no bus, for the failed attempt to start
     // one). Asked for here on a worker thread, the connection is ready when the bridge wants it.
-    std::future<void> sessionBus = std::async(std::launch::async, [] { QDBusConnection::sessionBus(); });
+    std::future<void> sessionBus = std::async(std::launch::async, [] {
+        StartupProcessor::runAnywhere();
+        QDBusConnection::sessionBus();
+    });
     QCoreApplication::setOrganizationName(QStringLiteral("Pravodel"));
     QCoreApplication::setApplicationName(QStringLiteral("tarvessa"));
     SessionEnd::install(endProgram);
     Translations::install();
     registerForms();
     if (!mdlMain::Main()) {
+        StartupProcessor::release();
         mdlDataBase::CloseDatabases();
         return 0;
     }
-    mdlLessonModule::LoadAfterFirstPaint(mdlForms::loaded(QStringLiteral("frmLogOn")));
+    // Once the log-on window is on the screen, the lesson module comes in.
+    AfterFirstPaint(mdlForms::loaded(QStringLiteral("frmLogOn")), [] {
+        StartupProcessor::release();
+        mdlLessonModule::Load();
+    });
     const int result = app.exec();
     mdlDataBase::CloseDatabases();
     return result;

@@ -3,6 +3,7 @@
 #include "frame/mdlMain.h"
 #include "platform/AppPath.h"
 #include "platform/InstallationSettings.h"
+#include "platform/StartupProcessor.h"
 
 #include <array>
 #include <future>
@@ -32,6 +33,7 @@ void startOne(PendingOpen &pending, const QString &file, const QString &password
     const QString password = InstallationSettings::value(SettingsSection, passwordKey);
     Connection *connection = pending.connection.get();
     pending.opened = std::async(std::launch::async, [connection, path, password] {
+        StartupProcessor::runAnywhere();
         return connection->open(path, password);
     });
 }

@@ -3,6 +3,7 @@
 #include "platform/AppPath.h"
 #include "platform/Controls.h"
 #include "platform/PictureBox.h"
+#include "platform/StartupProcessor.h"
 
 #include <QDateTime>
 #include <QEvent>
@@ -134,6 +135,7 @@ void PrepareSkinFiles()
     for (const char *name : kSkinFiles)
         paths << AppPath::file(QLatin1String(name));
     preparation() = std::async(std::launch::async, [paths] {
+        StartupProcessor::runAnywhere();
         std::vector<PreparedSkinFile> files;
         for (const QString &path : paths) {
             const QFileInfo info(path);

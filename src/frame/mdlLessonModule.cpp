@@ -3,11 +3,8 @@
 #include "frame/mdlFunctionSound.h"
 
 #include <QCoreApplication>
-#include <QEvent>
 #include <QFile>
 #include <QPointer>
-#include <QTimer>
-#include <QWidget>
 
 #include <dlfcn.h>
 
@@ -46,27 +43,6 @@ int &loadState()
     static int state = -1; // -1 not tried, 0 failed, 1 loaded
     return state;
 }
-
-// Starts the loading once the first paint of the window has been handed to the display.
-class FirstPaint : public QObject {
-public:
-    explicit FirstPaint(QWidget *window)
-        : QObject(window)
-    {
-        window->installEventFilter(this);
-    }
-
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override
-    {
-        if (event->type() == QEvent::Paint) {
-            watched->removeEventFilter(this);
-            QTimer::singleShot(0, QCoreApplication::instance(), [] { mdlLessonModule::Load(); });
-            deleteLater();
-        }
-        return false;
-    }
-};
 }
 
 namespace mdlLessonModule {
@@ -105,12 +81,6 @@ void WhenLoaded(QObject *context, std::function<void()> function)
         function();
     else if (loadState() < 0)
         waiting().push_back({ context, std::move(function) });
-}
-
-void LoadAfterFirstPaint(QWidget *window)
-{
-    if (window)
-        new FirstPaint(window);
 }
 
 void SetLogOnSoundPlayer(SoundPlayer player)

@@ -4,7 +4,6 @@
 #include <functional>
 
 class QObject;
-class QWidget;
 
 // The lesson windows (study, exercises, word book, search), with sound, video, printing and the
 // web, live in a module of their own beside the program, tarvessa-lessons.so: the program starts
@@ -14,8 +13,6 @@ namespace mdlLessonModule {
 // Loads the module and lets it register its windows; tried once. False when it could not be
 // loaded (a program built with the lesson code linked in, as the tests are, has none to load).
 bool Load();
-// Loads the module as soon as the window has been painted for the first time.
-void LoadAfterFirstPaint(QWidget *window);
 // Runs the function once the module is loaded (at once when it is), unless the context object has
 // gone by then; never when the module cannot be loaded.
 void WhenLoaded(QObject *context, std::function<void()> function);

@@ -1,11 +1,9 @@
 #include "platform/Database.h"
+#include "platform/KeyDerivation.h"
 
 #include <sqlcipher/sqlite3.h>
 
-// SHA1_Init and its kin are kept by OpenSSL 3 for compatibility; they are the fast path here.
-#define OPENSSL_SUPPRESS_DEPRECATED
 #include <openssl/crypto.h>
-#include <openssl/sha.h>
 
 #include <QDate>
 #include <QDateTime>
@@ -40,10 +38,11 @@ const QString DateTimeFormat = QStringLiteral("yyyy-MM-dd HH:mm:ss");
 
 // The page key of an existing file is PBKDF2-HMAC-SHA1 of the password over the salt the file
 // begins with, as the cipher library (3.x) derives it; the library's own derivation spends most of
-// its time in allocation per round, so the key is derived here with the HMAC pads hashed once and
-// handed over as a raw key. Same key, same rounds, same file.
-constexpr int SaltSize = 16;
-constexpr int KeySize = 32;
+// its time in allocation per round, so the key is derived here (platform/KeyDerivation) and handed
+// over as a raw key. Same key, same rounds, same file.
+using KeyDerivation::Key;
+using KeyDerivation::KeySize;
+using KeyDerivation::SaltSize;
 
 // The library's round count for a password key, or 0 when its keys are not derived as above.
 int libraryKeyRounds()
@@ -68,77 +67,6 @@ int libraryKeyRounds()
         return result;
     }();
     return rounds;
-}
-
-using Key = std::array<unsigned char, KeySize>;
-
-Key deriveKey(const QByteArray &password, const unsigned char *salt, int rounds)
-{
-    unsigned char block[SHA_CBLOCK] = {};
-    if (password.size() > SHA_CBLOCK)
-        SHA1(reinterpret_cast<const unsigned char *>(password.constData()), password.size(), block);
-    else
-        std::memcpy(block, password.constData(), password.size());
-    SHA_CTX inner, outer;
-    unsigned char pad[SHA_CBLOCK];
-    for (int i = 0; i < SHA_CBLOCK; ++i)
-        pad[i] = block[i] ^ 0x36;
-    SHA1_Init(&inner);
-    SHA1_Update(&inner, pad, sizeof pad);
-    for (int i = 0; i < SHA_CBLOCK; ++i)
-        pad[i] = block[i] ^ 0x5c;
-    SHA1_Init(&outer);
-    SHA1_Update(&outer, pad, sizeof pad);
-
-    // Every round hashes one 20-byte digest after a 64-byte pad: a single compression of a block
-    // whose padding and length never change, so the rounds run on the compression alone.
-    unsigned char message[SHA_CBLOCK] = {};
-    message[SHA_DIGEST_LENGTH] = 0x80;
-    constexpr unsigned kBits = (SHA_CBLOCK + SHA_DIGEST_LENGTH) * 8;
-    message[SHA_CBLOCK - 2] = static_cast<unsigned char>(kBits >> 8);
-    message[SHA_CBLOCK - 1] = static_cast<unsigned char>(kBits & 0xFF);
-    auto digestInto = [](const SHA_CTX &c, unsigned char *out) {
-        const SHA_LONG words[5] = { c.h0, c.h1, c.h2, c.h3, c.h4 };
-        for (int w = 0; w < 5; ++w)
-            for (int b = 0; b < 4; ++b)
-                out[4 * w + b] = static_cast<unsigned char>(words[w] >> (24 - 8 * b));
-    };
-
-    Key key {};
-    for (unsigned index = 1; (index - 1) * SHA_DIGEST_LENGTH < KeySize; ++index) {
-        const unsigned char count[4] = { static_cast<unsigned char>(index >> 24),
-            static_cast<unsigned char>(index >> 16), static_cast<unsigned char>(index >> 8),
-            static_cast<unsigned char>(index) };
-        unsigned char t[SHA_DIGEST_LENGTH];
-        SHA_CTX ctx = inner;
-        SHA1_Update(&ctx, salt, SaltSize);
-        SHA1_Update(&ctx, count, sizeof count);
-        SHA1_Final(message, &ctx);
-        ctx = outer;
-        SHA1_Update(&ctx, message, SHA_DIGEST_LENGTH);
-        SHA1_Final(message, &ctx);
-        std::memcpy(t, message, sizeof t);
-        for (int round = 1; round < rounds; ++round) {
-            ctx = inner;
-            SHA1_Transform(&ctx, message);
-            digestInto(ctx, message);
-            ctx = outer;
-            SHA1_Transform(&ctx, message);
-            digestInto(ctx, message);
-            for (int j = 0; j < SHA_DIGEST_LENGTH; ++j)
-                t[j] ^= message[j];
-        }
-        const std::size_t offset = (index - 1) * SHA_DIGEST_LENGTH;
-        std::memcpy(key.data() + offset, t, std::min<std::size_t>(SHA_DIGEST_LENGTH, KeySize - offset));
-        OPENSSL_cleanse(t, sizeof t);
-        OPENSSL_cleanse(&ctx, sizeof ctx);
-    }
-    OPENSSL_cleanse(message, sizeof message);
-    OPENSSL_cleanse(block, sizeof block);
-    OPENSSL_cleanse(pad, sizeof pad);
-    OPENSSL_cleanse(&inner, sizeof inner);
-    OPENSSL_cleanse(&outer, sizeof outer);
-    return key;
 }
 
 // The raw-key form the library takes: x'<hex of the key>'.
@@ -428,7 +356,7 @@ bool Connection::open(const QString &file, const QString &password)
     if (!key.isEmpty()) {
         if (const int rounds = libraryKeyRounds(); rounds > 0) {
             if (const auto salt = fileSalt(file)) {
-                Key derived = deriveKey(key, salt->data(), rounds);
+                Key derived = KeyDerivation::pbkdf2Sha1(key, salt->data(), rounds);
                 QByteArray raw = rawKeyText(derived);
                 OPENSSL_cleanse(derived.data(), derived.size());
                 const bool opened = d->openHandle(file, raw, SQLITE_OPEN_READWRITE);

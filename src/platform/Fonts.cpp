@@ -1,4 +1,5 @@
 #include "platform/Fonts.h"
+#include "platform/StartupProcessor.h"
 
 #include <QApplication>
 #include <QFontDatabase>
@@ -86,7 +87,10 @@ namespace Fonts {
 void prepare()
 {
     if (!preparation().valid())
-        preparation() = std::async(std::launch::async, [] { FcInit(); });
+        preparation() = std::async(std::launch::async, [] {
+            StartupProcessor::runAnywhere();
+            FcInit();
+        });
 }
 
 QStringList substitutes(const QString &family)
