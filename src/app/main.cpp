@@ -43,10 +43,11 @@ int main(int argc, char **argv)
     // The desktop's accessibility bridge connects to the session bus when the first control is
     // made, and waits for the connection (where there is no bus, for the failed attempt to start
     // one). Asked for here on a worker thread, the connection is ready when the bridge wants it.
-    std::future<void> sessionBus = std::async(std::launch::async, [] {
-        StartupProcessor::runAnywhere();
-        QDBusConnection::sessionBus();
-    });
+    std::future<void> sessionBus;
+    {
+        const StartupProcessor::WorkersAnywhere anywhere;
+        sessionBus = std::async(std::launch::async, [] { QDBusConnection::sessionBus(); });
+    }
     QCoreApplication::setOrganizationName(QStringLiteral("Pravodel"));
     QCoreApplication::setApplicationName(QStringLiteral("tarvessa"));
     SessionEnd::install(endProgram);

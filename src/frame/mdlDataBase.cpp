@@ -32,8 +32,8 @@ void startOne(PendingOpen &pending, const QString &file, const QString &password
     const QString path = AppPath::file(file);
     const QString password = InstallationSettings::value(SettingsSection, passwordKey);
     Connection *connection = pending.connection.get();
+    const StartupProcessor::WorkersAnywhere anywhere;
     pending.opened = std::async(std::launch::async, [connection, path, password] {
-        StartupProcessor::runAnywhere();
         return connection->open(path, password);
     });
 }

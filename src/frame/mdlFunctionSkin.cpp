@@ -134,8 +134,8 @@ void PrepareSkinFiles()
     QStringList paths;
     for (const char *name : kSkinFiles)
         paths << AppPath::file(QLatin1String(name));
+    const StartupProcessor::WorkersAnywhere anywhere;
     preparation() = std::async(std::launch::async, [paths] {
-        StartupProcessor::runAnywhere();
         std::vector<PreparedSkinFile> files;
         for (const QString &path : paths) {
             const QFileInfo info(path);

@@ -86,11 +86,10 @@ namespace Fonts {
 
 void prepare()
 {
-    if (!preparation().valid())
-        preparation() = std::async(std::launch::async, [] {
-            StartupProcessor::runAnywhere();
-            FcInit();
-        });
+    if (preparation().valid())
+        return;
+    const StartupProcessor::WorkersAnywhere anywhere;
+    preparation() = std::async(std::launch::async, [] { FcInit(); });
 }
 
 QStringList substitutes(const QString &family)

@@ -2,6 +2,7 @@
 
 #include <dirent.h>
 #include <sched.h>
+#include <unistd.h>
 
 #include <atomic>
 #include <cstdlib>
@@ -9,12 +10,19 @@
 namespace {
 // Written once by hold(), before any thread it concerns has started; read-only after that.
 cpu_set_t g_allowed;
+pid_t g_heldThread = 0;
 std::atomic<bool> g_held { false };
 std::atomic<bool> g_tried { false };
 
-void allowEverywhere(pid_t thread)
+bool pinToCurrentProcessor()
 {
-    sched_setaffinity(thread, sizeof g_allowed, &g_allowed);
+    const int processor = sched_getcpu();
+    if (processor < 0)
+        return false;
+    cpu_set_t one;
+    CPU_ZERO(&one);
+    CPU_SET(processor, &one);
+    return sched_setaffinity(0, sizeof one, &one) == 0;
 }
 }
 
@@ -25,20 +33,11 @@ void hold()
     if (g_tried.exchange(true))
         return;
     CPU_ZERO(&g_allowed);
-    const int processor = sched_getcpu();
-    if (processor < 0 || sched_getaffinity(0, sizeof g_allowed, &g_allowed) != 0 || CPU_COUNT(&g_allowed) < 2)
+    if (sched_getaffinity(0, sizeof g_allowed, &g_allowed) != 0 || CPU_COUNT(&g_allowed) < 2)
         return;
-    cpu_set_t one;
-    CPU_ZERO(&one);
-    CPU_SET(processor, &one);
-    if (sched_setaffinity(0, sizeof one, &one) == 0)
+    g_heldThread = gettid();
+    if (pinToCurrentProcessor())
         g_held = true;
-}
-
-void runAnywhere()
-{
-    if (g_held)
-        allowEverywhere(0);
 }
 
 void release()
@@ -50,11 +49,23 @@ void release()
         while (const dirent *entry = readdir(tasks)) {
             const pid_t thread = static_cast<pid_t>(std::atoi(entry->d_name));
             if (thread > 0)
-                allowEverywhere(thread);
+                sched_setaffinity(thread, sizeof g_allowed, &g_allowed);
         }
         closedir(tasks);
     }
-    allowEverywhere(0);
+    sched_setaffinity(0, sizeof g_allowed, &g_allowed);
+}
+
+WorkersAnywhere::WorkersAnywhere()
+{
+    if (g_held && gettid() == g_heldThread)
+        m_lifted = sched_setaffinity(0, sizeof g_allowed, &g_allowed) == 0;
+}
+
+WorkersAnywhere::~WorkersAnywhere()
+{
+    if (m_lifted && g_held)
+        pinToCurrentProcessor();
 }
 
 }

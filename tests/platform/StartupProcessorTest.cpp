@@ -16,9 +16,9 @@ int processorsOfThisThread()
 }
 }
 
-// Held, the main thread and the threads it starts stay on one processor, unless a worker asks to
-// run anywhere; released, every thread has all its processors again, the ones started while held
-// too. (Once per program: the hold is for start-up.)
+// Held, the main thread and the threads it starts stay on one processor, except the workers
+// started while WorkersAnywhere lives; released, every thread has all its processors again, the
+// ones started while held too. (Once per program: the hold is for start-up.)
 TEST(StartupProcessor, HoldsTheStartUpOnOneProcessorAndReleasesEveryThread)
 {
     const int all = processorsOfThisThread();
@@ -27,13 +27,11 @@ TEST(StartupProcessor, HoldsTheStartUpOnOneProcessorAndReleasesEveryThread)
     StartupProcessor::hold();
     EXPECT_EQ(processorsOfThisThread(), 1);
     EXPECT_EQ(std::async(std::launch::async, processorsOfThisThread).get(), 1);
-    EXPECT_EQ(std::async(std::launch::async,
-                  [] {
-                      StartupProcessor::runAnywhere();
-                      return processorsOfThisThread();
-                  })
-                  .get(),
-        all);
+    {
+        const StartupProcessor::WorkersAnywhere anywhere;
+        EXPECT_EQ(std::async(std::launch::async, processorsOfThisThread).get(), all);
+    }
+    EXPECT_EQ(processorsOfThisThread(), 1) << "held again";
 
     std::promise<void> released;
     std::promise<int> seen;
