@@ -29,15 +29,11 @@ void endProgram()
 
 int main(int argc, char **argv)
 {
-    // Deriving the database keys is the longest piece of start-up: it runs on worker threads
-    // beside the making of the application object and the font set-up. A later copy of the
-    // program, which only brings the running one forward, opens no database of it.
-    if (mdlMain::LockProgramFolder()) {
-        mdlDataBase::BeginOpenDatabases();
+    // The font set-up runs on a worker beside the making of the application object. A later copy
+    // of the program, which only brings the running one forward, needs no fonts.
+    if (mdlMain::LockProgramFolder())
         Fonts::prepare();
-    }
-    // The workers above keep every processor; the main thread keeps its own until the log-on
-    // window is drawn.
+    // The main thread keeps its processor until the log-on window is drawn.
     StartupProcessor::hold();
     QApplication app(argc, argv);
     // The desktop's accessibility bridge connects to the session bus when the first control is

@@ -58,6 +58,13 @@ void BeginOpenDatabases()
 bool OpenDatabases()
 {
     BeginOpenDatabases();
+    return FinishOpenDatabases();
+}
+
+bool FinishOpenDatabases()
+{
+    if (!pendingOpens())
+        return true;
     std::array<PendingOpen, 3> opens = std::move(*pendingOpens());
     pendingOpens().reset();
     std::array<bool, 3> opened {};

@@ -22,8 +22,13 @@ inline const QString NewWordFile = QStringLiteral("Memory\\NewWord.dat");
 // started, or does it all when nothing was started.
 bool OpenDatabases();
 // Starts opening the three files on worker threads (their keys are derived side by side) and
-// returns at once; the connections change only in OpenDatabases, on the calling thread.
+// returns at once; the connections change only in OpenDatabases or FinishOpenDatabases, on the
+// calling thread.
 void BeginOpenDatabases();
+// Completes what BeginOpenDatabases started, as OpenDatabases does (waiting for the workers), and
+// gives its result; when nothing was started, changes nothing and gives true. The first reader of
+// a connection after start-up calls it.
+bool FinishOpenDatabases();
 // Closes gOptionRs, then the word-book, learner and content connections (an open begun and not
 // completed is waited for and dropped).
 void CloseDatabases();

@@ -77,7 +77,8 @@ bool Main()
     }
     runningInstance()->setHandler(&mdlActiveForm::AnswerActivation);
     // The key derivations of the three files and the decoding of the skin pictures run while the
-    // rest of start-up goes on.
+    // rest of start-up goes on: the connections are taken over by the log-on window's list of
+    // learners, their first reader, or at the end of start-up.
     mdlDataBase::BeginOpenDatabases();
     mdlFunction::PrepareSkinFiles();
     Fonts::install();
@@ -85,11 +86,11 @@ bool Main()
     gVersionText = VersionText(TARVESSA_VERSION_MAJOR, TARVESSA_VERSION_MINOR, TARVESSA_VERSION_PATCH);
     ChooseTempStems(mdlFunction::DataPath());
     QGuiApplication::setApplicationDisplayName(AppTitle);
-    mdlDataBase::OpenDatabases();
     if (mdlForms::isRegistered(QStringLiteral("frmLogOn"))) {
         if (QWidget *logOn = mdlForms::form(QStringLiteral("frmLogOn")))
             logOn->show();
     }
+    mdlDataBase::FinishOpenDatabases();
     return true;
 }
 

@@ -558,6 +558,8 @@ void frmLogOn::answerNextFileDialog(const QString &fileName)
 
 void frmLogOn::LoadUserList()
 {
+    // At start-up the databases are opened while this window is built.
+    mdlDataBase::FinishOpenDatabases();
     const QString before = cmbUserName->currentText();
     {
         const QSignalBlocker block(cmbUserName);

@@ -136,6 +136,29 @@ TEST_F(InstallationTest, OpenDatabasesStopsAtTheFirstFileThatFails)
     }
 }
 
+// Begun at start-up, the opens change no connection until they are finished, then as
+// OpenDatabases would; finishing with nothing begun changes nothing.
+TEST_F(InstallationTest, BegunOpensTakeEffectWhenFinished)
+{
+    mdlDataBase::BeginOpenDatabases();
+    EXPECT_FALSE(gContentDb.isOpen());
+    EXPECT_FALSE(gCourseDb.isOpen());
+    EXPECT_TRUE(mdlDataBase::FinishOpenDatabases());
+    EXPECT_TRUE(gContentDb.isOpen());
+    EXPECT_TRUE(gCourseDb.isOpen());
+    EXPECT_TRUE(gNewWordDb.isOpen());
+    EXPECT_TRUE(mdlDataBase::FinishOpenDatabases());
+    EXPECT_TRUE(gCourseDb.isOpen());
+    mdlDataBase::CloseDatabases();
+
+    ASSERT_TRUE(QFile::remove(file(QStringLiteral("data/tarvessa.ecp"))));
+    mdlDataBase::BeginOpenDatabases();
+    EXPECT_FALSE(mdlDataBase::FinishOpenDatabases());
+    EXPECT_FALSE(gContentDb.isOpen());
+    EXPECT_FALSE(gCourseDb.isOpen());
+    EXPECT_FALSE(gNewWordDb.isOpen());
+}
+
 class OptionStoreTest : public InstallationTest {
 protected:
     void SetUp() override
