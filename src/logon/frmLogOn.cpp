@@ -189,7 +189,10 @@ void frmLogOn::buildControls()
     lblCaption = new QLabel(this);
     lblCaption->setObjectName(QStringLiteral("lblCaption"));
     lblCaption->setGeometry(8, 3, kWidth - 70, kCaptionHeight - 6);
-    lblCaption->setStyleSheet(QStringLiteral("font-weight: bold;")); // its colour comes from the settings file
+    // Bold in the window's face and size; its colour comes from the settings file.
+    QFont bold;
+    bold.setBold(true);
+    lblCaption->setFont(bold);
 
     for (int i : { 0, 3 }) {
         auto *b = new PictureBox(this);
@@ -309,13 +312,19 @@ void frmLogOn::buildControls()
     shpMax = new QFrame(picBack);
     shpMax->setObjectName(QStringLiteral("shpMax"));
     shpMax->setGeometry(left, 246, 298, 8);
-    shpMax->setFrameShape(QFrame::Box);
-    shpMax->setStyleSheet(QStringLiteral("QFrame#shpMax { border: 1px solid rgb(31, 78, 121); }"));
+    shpMax->setFrameStyle(QFrame::Box | QFrame::Plain);
+    shpMax->setLineWidth(1);
+    QPalette border = shpMax->palette();
+    border.setColor(QPalette::WindowText, QColor(31, 78, 121));
+    shpMax->setPalette(border);
     shpMax->hide();
     shpValue = new QFrame(picBack);
     shpValue->setObjectName(QStringLiteral("shpValue"));
     shpValue->setGeometry(left, 246, 0, 8);
-    shpValue->setStyleSheet(QStringLiteral("QFrame#shpValue { background: rgb(46, 117, 182); }"));
+    QPalette fill = shpValue->palette();
+    fill.setColor(QPalette::Window, QColor(46, 117, 182));
+    shpValue->setPalette(fill);
+    shpValue->setAutoFillBackground(true);
     shpValue->hide();
 
     lblHelp = new QLabel(kHelpLink, picBack);
