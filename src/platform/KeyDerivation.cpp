@@ -200,6 +200,7 @@ __attribute__((target("sha,sse4.1"))) void shaRounds(const Pads &pads, int round
     OPENSSL_cleanse(digest, sizeof digest);
     OPENSSL_cleanse(sum, sizeof sum);
 }
+#undef TV_SHA
 #endif
 }
 
@@ -217,7 +218,7 @@ bool hasShaInstructions()
 
 Key pbkdf2Sha1(const QByteArray &password, const unsigned char *salt, int rounds, Engine engine)
 {
-    const Pads pads = padsOf(password);
+    Pads pads = padsOf(password);
     unsigned char u[Blocks][SHA_DIGEST_LENGTH], t[Blocks][SHA_DIGEST_LENGTH];
     for (int b = 0; b < Blocks; ++b) {
         firstRound(pads, salt, unsigned(b + 1), u[b]);
@@ -237,8 +238,7 @@ Key pbkdf2Sha1(const QByteArray &password, const unsigned char *salt, int rounds
     }
     OPENSSL_cleanse(u, sizeof u);
     OPENSSL_cleanse(t, sizeof t);
-    Pads wiped = pads;
-    OPENSSL_cleanse(&wiped, sizeof wiped);
+    OPENSSL_cleanse(&pads, sizeof pads);
     return key;
 }
 
