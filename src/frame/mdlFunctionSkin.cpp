@@ -7,7 +7,6 @@
 
 #include <QDateTime>
 #include <QEvent>
-#include <QFile>
 #include <QFileInfo>
 #include <QImageReader>
 #include <QLabel>
@@ -42,39 +41,10 @@ std::vector<PreparedSkinFile> &prepared()
     return files;
 }
 
-// The format of the usual skin pictures, told by their first bytes; empty for any other.
-QByteArray commonFormatOf(QFile &file)
-{
-    const QByteArray head = file.peek(8);
-    if (head.startsWith("\x89PNG\r\n\x1a\n"))
-        return QByteArrayLiteral("png");
-    if (head.startsWith("\xff\xd8\xff"))
-        return QByteArrayLiteral("jpeg");
-    if (head.startsWith("GIF87a") || head.startsWith("GIF89a"))
-        return QByteArrayLiteral("gif");
-    if (head.startsWith("BM"))
-        return QByteArrayLiteral("bmp");
-    return {};
-}
-
 QImage readSkinImage(const QString &path)
 {
-    // The content decides the format: the files carry the extension .res whatever they hold. The
-    // usual formats are named to the reader, which then loads no picture plug-in but the one
-    // it needs (asked to decide by itself, it loads every plug-in to ask each).
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return {};
-    QImageReader reader(&file);
-    if (const QByteArray format = commonFormatOf(file); !format.isEmpty()) {
-        reader.setFormat(format);
-        reader.setAutoDetectImageFormat(false);
-        if (QImage image = reader.read(); !image.isNull())
-            return image;
-        file.seek(0);
-        reader.setDevice(&file);
-        reader.setAutoDetectImageFormat(true);
-    }
+    // The content decides the format: the files carry the extension .res whatever they hold.
+    QImageReader reader(path);
     reader.setDecideFormatFromContent(true);
     return reader.read();
 }
