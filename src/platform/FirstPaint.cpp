@@ -5,7 +5,15 @@
 #include <QTimer>
 #include <QWidget>
 
+#include <utility>
+
 namespace {
+void runSoon(std::function<void()> function)
+{
+    if (function && QCoreApplication::instance())
+        QTimer::singleShot(0, QCoreApplication::instance(), std::move(function));
+}
+
 class FirstPaint : public QObject {
 public:
     FirstPaint(QWidget *window, std::function<void()> then)
@@ -14,13 +22,15 @@ public:
     {
         window->installEventFilter(this);
     }
+    // A window that goes away before it is painted lets the function run all the same.
+    ~FirstPaint() override { runSoon(std::exchange(m_then, nullptr)); }
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override
     {
-        if (event->type() == QEvent::Paint) {
+        if (event->type() == QEvent::Paint && m_then) {
             watched->removeEventFilter(this);
-            QTimer::singleShot(0, QCoreApplication::instance(), std::move(m_then));
+            runSoon(std::exchange(m_then, nullptr));
             deleteLater();
         }
         return false;
@@ -36,5 +46,5 @@ void AfterFirstPaint(QWidget *window, std::function<void()> then)
     if (window)
         new FirstPaint(window, std::move(then));
     else
-        QTimer::singleShot(0, QCoreApplication::instance(), std::move(then));
+        runSoon(std::move(then));
 }

@@ -7,8 +7,8 @@
 
 #include <gtest/gtest.h>
 
-// The function waits for the window's first paint and runs once; without a window it runs at the
-// next turn of the event loop.
+// The function waits for the window's first paint and runs once; without a window, or when the
+// window goes away unpainted, it runs at the next turn of the event loop.
 TEST(FirstPaint, RunsOnceAfterTheWindowIsPainted)
 {
     int runs = 0;
@@ -33,4 +33,12 @@ TEST(FirstPaint, RunsOnceAfterTheWindowIsPainted)
     EXPECT_EQ(without, 0);
     QCoreApplication::processEvents();
     EXPECT_EQ(without, 1);
+
+    int unpainted = 0;
+    {
+        QWidget closedFirst;
+        AfterFirstPaint(&closedFirst, [&] { ++unpainted; });
+    }
+    QCoreApplication::processEvents();
+    EXPECT_EQ(unpainted, 1) << "a window gone before its paint still lets it run";
 }
