@@ -314,7 +314,7 @@ std::optional<QByteArray> SingleInstance::send(
             return answer.left(end).trimmed();
         if (!waitFor(socket.get(), POLLIN, deadline))
             return std::nullopt;
-        char chunk[4096];
+        char chunk[MaxRequest];
         const ssize_t n = ::read(socket.get(), chunk, sizeof chunk);
         if (n > 0)
             answer.append(chunk, n);

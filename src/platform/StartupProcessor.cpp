@@ -52,8 +52,9 @@ void release()
                 sched_setaffinity(thread, sizeof g_allowed, &g_allowed);
         }
         closedir(tasks);
+    } else {
+        sched_setaffinity(0, sizeof g_allowed, &g_allowed);
     }
-    sched_setaffinity(0, sizeof g_allowed, &g_allowed);
 }
 
 WorkersAnywhere::WorkersAnywhere()
