@@ -165,11 +165,12 @@ wait_program_end() # seconds
 # The program's visible top-level windows, one id a line.
 visible_windows() { xdotool search --onlyvisible --class '^tarvessa$' 2>/dev/null | sort -n; }
 
-# Sets WX WY WW WH to a window's place and size.
+# Sets WX WY WW WH to a window's place and size; fails for a window that went away meanwhile.
 geometry()
 {
-    local X Y WIDTH HEIGHT SCREEN WINDOW
+    local X="" Y="" WIDTH="" HEIGHT="" SCREEN WINDOW
     eval "$(xdotool getwindowgeometry --shell "$1" 2>/dev/null)" || return 1
+    [ -n "$X" ] && [ -n "$Y" ] && [ -n "$WIDTH" ] && [ -n "$HEIGHT" ] || return 1
     WX=$X
     WY=$Y
     WW=$WIDTH

@@ -111,7 +111,7 @@ log_on() # name password
     wait_until 20 "the log-on window to close" is_hidden "$LOGON" || return 1
     wait_other_window 20 "the main study window" || return 1
     MAIN=$FOUND
-    geometry "$MAIN"
+    geometry "$MAIN" || { fail "the main study window went away"; return 1; }
     MAIN_W=$WW
     log "main window $MAIN ${WW}x$WH at $WX,$WY"
     # Only the main window is up.
@@ -154,7 +154,7 @@ child_walk() # row index form [letter]
         return 1
     fi
     local child=$FOUND
-    geometry "$child"
+    geometry "$child" || { fail "$form went away as it opened"; return 1; }
     log "$form open: ${WW}x$WH"
     sleep 0.3 # the skin is painted after the window is mapped
     shot "$form"
@@ -416,8 +416,8 @@ log_on_refused() # name password
     # A message box, if one comes, is answered; no main study window may open.
     local end=$((SECONDS + 4))
     while [ "$SECONDS" -lt "$end" ]; do
-        if other_window "$LOGON"; then
-            geometry "$FOUND"
+        # (A window that goes away before its size is read is no window to answer.)
+        if other_window "$LOGON" && geometry "$FOUND"; then
             if [ "$WW" -ge 700 ]; then
                 fail "the main study window opened without its databases"
                 return 1
