@@ -43,6 +43,10 @@ struct Course {
     QVector<DictionaryEntry> dictionary;
 };
 
+// The lines of a UTF-8 text file, without their line ends; nothing and an error text with the file
+// and the line when the file cannot be read or a line is not UTF-8.
+std::optional<QStringList> readTextLines(const QString &path, QString *error);
+
 // Reads the course folder; nothing and an error text when it is not a valid course.
 std::optional<Course> readCourse(const QString &folder, QString *error);
 

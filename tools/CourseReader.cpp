@@ -16,34 +16,10 @@ struct Line {
     QString value;
 };
 
-// The lines of a UTF-8 text file, without comments (#) and blank lines.
-std::optional<QStringList> readLines(const QString &path, QString *error)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        *error = QStringLiteral("%1: cannot be read").arg(path);
-        return std::nullopt;
-    }
-    QStringDecoder decode(QStringDecoder::Utf8);
-    const QString text = decode(file.readAll());
-    if (decode.hasError()) {
-        *error = QStringLiteral("%1: is not UTF-8 text").arg(path);
-        return std::nullopt;
-    }
-    QStringList lines = text.split(QLatin1Char('\n'));
-    for (QString &l : lines) {
-        if (l.endsWith(QLatin1Char('\r')))
-            l.chop(1);
-        if (l.startsWith(QChar(0xFEFF)))
-            l.remove(0, 1);
-    }
-    return lines;
-}
-
 // "key: value" lines of a course or book file.
 std::optional<QVector<Line>> readKeyedLines(const QString &path, QString *error)
 {
-    const auto lines = readLines(path, error);
+    const auto lines = readTextLines(path, error);
     if (!lines)
         return std::nullopt;
     QVector<Line> result;
@@ -233,7 +209,7 @@ private:
 
 std::optional<QVector<DictionaryEntry>> readDictionary(const QString &path, QString *error)
 {
-    const auto lines = readLines(path, error);
+    const auto lines = readTextLines(path, error);
     if (!lines)
         return std::nullopt;
     QVector<DictionaryEntry> entries;
@@ -279,6 +255,33 @@ std::optional<QVector<DictionaryEntry>> readDictionary(const QString &path, QStr
     return entries;
 }
 
+}
+
+std::optional<QStringList> readTextLines(const QString &path, QString *error)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        *error = QStringLiteral("%1: cannot be read").arg(path);
+        return std::nullopt;
+    }
+    // Line by line, so that a text in another encoding is reported where it stands (a line end
+    // never occurs inside a UTF-8 character).
+    const QList<QByteArray> raw = file.readAll().split('\n');
+    QStringList lines;
+    for (int i = 0; i < raw.size(); ++i) {
+        QStringDecoder decode(QStringDecoder::Utf8);
+        QString l = decode(raw[i]);
+        if (decode.hasError()) {
+            *error = QStringLiteral("%1:%2: the line is not UTF-8 text (save the file as UTF-8)").arg(path).arg(i + 1);
+            return std::nullopt;
+        }
+        if (l.endsWith(QLatin1Char('\r')))
+            l.chop(1);
+        if (l.startsWith(QChar(0xFEFF)))
+            l.remove(0, 1);
+        lines.append(l);
+    }
+    return lines;
 }
 
 std::optional<Course> readCourse(const QString &folder, QString *error)

@@ -1,11 +1,12 @@
 #include "InstallationFiles.h"
 
+#include "CourseModel.h"
+
 #include "frame/mdlEncrypt.h"
 
 #include <QDir>
 #include <QFile>
 #include <QSaveFile>
-#include <QStringDecoder>
 
 namespace InstallationFiles {
 
@@ -52,13 +53,11 @@ std::optional<QByteArray> lookSettings(const QString &templateText, QString *err
 bool writeLookSettings(const QString &courseFolder, const QString &outFolder, QString *error)
 {
     const QString from = QDir(courseFolder).filePath(QStringLiteral("tq4815.ini"));
-    QFile in(from);
-    if (!in.open(QIODevice::ReadOnly)) {
-        *error = QStringLiteral("%1 cannot be read").arg(from);
+    const auto lines = readTextLines(from, error);
+    if (!lines)
         return false;
-    }
     QString why;
-    const auto bytes = lookSettings(QStringDecoder(QStringDecoder::Utf8)(in.readAll()), &why);
+    const auto bytes = lookSettings(lines->join(QLatin1Char('\n')), &why);
     if (!bytes) {
         *error = QStringLiteral("%1: %2").arg(from, why);
         return false;

@@ -1,4 +1,5 @@
 #include "CourseModel.h"
+#include "InstallationFiles.h"
 
 #include <QDir>
 #include <QFile>
@@ -116,6 +117,37 @@ TEST(CourseReader, RefusesBrokenCourseFilesWithFileAndLine)
         QString error;
         EXPECT_FALSE(readCourse(dir.path(), &error)) << c.book << c.dictionary;
         EXPECT_TRUE(error.contains(QString::fromUtf8(c.expected))) << qPrintable(error) << " / " << c.expected;
+    }
+}
+
+// A course file saved in another encoding (here the Chinese code page) is refused with the file
+// and the line of the first text that is not UTF-8, the look template as well as the course files.
+TEST(CourseReader, RefusesTextThatIsNotUtf8WithFileAndLine)
+{
+    const QByteArray book = "book: 1\ntitle-cn: 书\nlesson: 1\ntitle: A\ntitle-cn: 甲\nen: Hi.\ncn: 嗨。\n";
+    struct Case { const char *file; QByteArray text; const char *expected; };
+    const Case cases[] = {
+        { "course.txt", "DataVersion: 1\r\nSoundVersion: \xB0\xE6\r\nbook: book.txt\r\n", "course.txt:2: " },
+        { "book.txt", book + "note: \xC4\xE3\xBA\xC3\n", "book.txt:8: " },
+        { "dictionary.txt", "hi | haɪ | 嗨\n# \xFF\n", "dictionary.txt:2: " },
+        { "tq4815.ini", "[FONTfrmTarvessa]\ntxtChinese_NAME=\xCB\xCE\xCC\xE5\n", "tq4815.ini:2: " },
+    };
+    for (const Case &c : cases) {
+        QTemporaryDir dir;
+        writeFile(dir.filePath("course.txt"), QStringLiteral("DataVersion: 1\nSoundVersion: 1\nbook: book.txt\ndictionary: dictionary.txt\n"));
+        writeFile(dir.filePath("book.txt"), QString::fromUtf8(book));
+        writeFile(dir.filePath("dictionary.txt"), QStringLiteral("hi | haɪ | 嗨\n"));
+        writeFile(dir.filePath("tq4815.ini"), QStringLiteral("[FONTfrmTarvessa]\n"));
+        QFile bad(dir.filePath(c.file));
+        ASSERT_TRUE(bad.open(QIODevice::WriteOnly));
+        bad.write(c.text);
+        bad.close();
+        QString error;
+        const bool read = readCourse(dir.path(), &error).has_value()
+            && InstallationFiles::writeLookSettings(dir.path(), dir.path(), &error);
+        EXPECT_FALSE(read) << c.file;
+        EXPECT_TRUE(error.contains(QString::fromUtf8(c.expected)) && error.contains(QLatin1String("UTF-8")))
+            << qPrintable(error) << " / " << c.expected;
     }
 }
 
