@@ -10,8 +10,9 @@ struct CourseSentence {
     QString en;
     QString cn;
     QString note; // empty: no note (stored as Null)
-    int startTenths = 0; // marks in the lesson audio, filled in by the media maker
+    int startTenths = 0; // marks in the lesson audio, filled in by the media maker unless given
     int endTenths = 0;
+    int marksLine = 0; // the line of its "marks:" in the book file; 0 when the course gives none
 };
 
 struct CourseLesson {
@@ -25,6 +26,7 @@ struct CourseBook {
     int id = 0;
     QString nameCn;
     QVector<CourseLesson> lessons;
+    QString file = {}; // the book file it was read from
 };
 
 struct DictionaryEntry {

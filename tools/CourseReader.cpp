@@ -69,6 +69,7 @@ public:
         const auto lines = readKeyedLines(m_path, m_error);
         if (!lines)
             return std::nullopt;
+        m_book.file = m_path;
         for (const Line &l : *lines) {
             m_line = l.number;
             if (!take(l))
@@ -169,6 +170,7 @@ private:
                 return bad(QStringLiteral("marks are \"<start> <end>\" in seconds, end after start"));
             s.startTenths = *start;
             s.endTenths = *end;
+            s.marksLine = m_line;
         } else {
             return bad(QStringLiteral("unknown key \"%1\"").arg(l.key));
         }

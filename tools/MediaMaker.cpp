@@ -289,10 +289,25 @@ bool makeLessonAudio(Course &course, const QString &outFolder, QString *error)
                 const double start = joined.seconds();
                 joined.samples += piece.samples;
                 CourseSentence &sentence = lesson.sentences[i];
-                sentence.startTenths = floorTenths(start);
-                sentence.endTenths = ceilTenths(joined.seconds());
+                if (sentence.marksLine == 0) {
+                    sentence.startTenths = floorTenths(start);
+                    sentence.endTenths = ceilTenths(joined.seconds());
+                }
             }
             appendSilence(joined, kTail);
+            // Marks the course gives are kept, as long as they lie inside the recording.
+            const int length = floorTenths(joined.seconds());
+            for (const CourseSentence &s : lesson.sentences)
+                if (s.marksLine > 0 && s.endTenths > length) {
+                    if (error)
+                        *error = QStringLiteral("%1:%2: the marks end at %3 seconds, past the end of the lesson's "
+                                                "recording (%4 seconds)")
+                                     .arg(book.file)
+                                     .arg(s.marksLine)
+                                     .arg(s.endTenths / 10.0, 0, 'f', 1)
+                                     .arg(length / 10.0, 0, 'f', 1);
+                    return false;
+                }
             const QString stem = work.filePath(QStringLiteral("lesson%1_%2").arg(book.id).arg(lesson.id));
             if (!writeFile(stem + QStringLiteral(".wav"), waveBytes(joined), error))
                 return false;

@@ -1,9 +1,9 @@
 // mkinstall --course DIR --out DIR
 // Lays out a complete installation of the program in the output folder from a course folder:
 // installation settings, lesson audio and sentence marks, the four databases, word sounds, sound
-// effects, the settings file of colours and fonts, and the skins.
+// effects, the settings file of colours and fonts, the skins and the videos. A folder that holds the
+// course or learners' records is refused; a refused or failed build leaves the folder as it was.
 #include "InstallationBuilder.h"
-#include "VideoMaker.h"
 
 #include <QGuiApplication>
 #include <cstdio>
@@ -30,7 +30,7 @@ int main(int argc, char **argv)
         return 2;
     }
     QString error;
-    if (!InstallationBuilder::build(courseFolder, outFolder, {}, &error) || !VideoMaker::makeVideos(outFolder, &error)) {
+    if (!InstallationBuilder::build(courseFolder, outFolder, {}, &error)) {
         std::fprintf(stderr, "mkinstall: %s\n", qPrintable(error));
         return 1;
     }
