@@ -3,6 +3,7 @@
 #include "frame/clsMusic.h"
 #include "frame/ctlDisplay.h"
 #include "frame/mdlDataBase.h"
+#include "frame/mdlDragObject.h"
 #include "frame/mdlEncrypt.h"
 #include "frame/mdlForms.h"
 #include "frame/mdlFunctionSound.h"
@@ -138,6 +139,8 @@ void frmChoose::buildControls()
     picSound = new PictureBox(client());
     picSound->setAutoRedraw(true);
     picSound->setObjectName(QStringLiteral("picSound"));
+    // The body covers the client area: its empty points drag the window.
+    mdlDragObject::DragByEmptyPoints(picSound);
     picSound->installEventFilter(this);
 
     const auto label = [this](const QString &name, const QString &text, int left, int top, int width) {

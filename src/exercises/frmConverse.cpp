@@ -3,6 +3,7 @@
 #include "exercises/ChooseQuestion.h"
 #include "frame/clsMusic.h"
 #include "frame/mdlDataBase.h"
+#include "frame/mdlDragObject.h"
 #include "frame/mdlEncrypt.h"
 #include "frame/mdlForms.h"
 #include "frame/mdlFunctionSound.h"
@@ -77,6 +78,8 @@ void frmConverse::buildControls()
 {
     picInput = new PictureBox(client());
     picInput->setObjectName(QStringLiteral("picInput"));
+    // The body covers the client area: its empty points drag the window.
+    mdlDragObject::DragByEmptyPoints(picInput);
     picInput->setAutoRedraw(true);
 
     const auto label = [this](const QString &name, const QString &text) {
