@@ -82,6 +82,12 @@ QString LessonAudioPath(int bookId, int lessonId)
     return AppPath::file(QStringLiteral("sound\\%1\\%2.snd").arg(bookId).arg(lessonId));
 }
 
+void ShowSpeaker(const std::array<QLabel *, 2> &imgSound, bool playing)
+{
+    imgSound[1]->setVisible(playing);
+    imgSound[0]->setVisible(!playing);
+}
+
 void BlankLabel::paintEvent(QPaintEvent *)
 {
     const QString t = text();

@@ -159,6 +159,9 @@ MainWindowLesson CurrentMainLesson();
 clsMusic *MainLessonPlayer();
 // The lesson audio file of a lesson: sound\<BookID>\<LessonID>.snd of the program folder.
 QString LessonAudioPath(int bookId, int lessonId);
+// The two speaker pictures of a window that reads aloud, lying on the same place: 1 in sight while
+// a reading plays, 0 at rest.
+void ShowSpeaker(const std::array<QLabel *, 2> &imgSound, bool playing);
 
 // A label such as "读       遍" whose run of blanks holds a list: the text before the blanks is drawn
 // at its left edge, the text after them at its right edge.

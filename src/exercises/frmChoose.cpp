@@ -3,6 +3,7 @@
 #include "frame/clsMusic.h"
 #include "frame/ctlDisplay.h"
 #include "frame/mdlDataBase.h"
+#include "frame/mdlDragObject.h"
 #include "frame/mdlEncrypt.h"
 #include "frame/mdlForms.h"
 #include "frame/mdlFunctionSound.h"
@@ -138,6 +139,8 @@ void frmChoose::buildControls()
     picSound = new PictureBox(client());
     picSound->setAutoRedraw(true);
     picSound->setObjectName(QStringLiteral("picSound"));
+    // The body covers the client area: its empty points drag the window.
+    mdlDragObject::DragByEmptyPoints(picSound);
     picSound->installEventFilter(this);
 
     const auto label = [this](const QString &name, const QString &text, int left, int top, int width) {
@@ -604,16 +607,23 @@ void frmChoose::lblAnswer_Click(int index)
     imgAnswer[index]->raise();
     cmdAnswer_Click();
 
-    if (tmrNext.interval() > 0) {
-        // A reading still about to start would run into the wait for the next question.
+    const bool nextByItself = tmrNext.interval() > 0;
+    // A reading still about to start would run into the wait for the next question.
+    if (nextByItself) {
         tmrReadyRead.setEnabled(false);
         tmrRead.setEnabled(false);
+    }
+    // The answer ends the readings still running: the player's watch is off from here on, so the
+    // sentence is not left playing on.
+    if (nextByItself || numberOf(lblReadTimes->text()) > 0) {
         lblReadTimes->setText(QStringLiteral("0"));
         if (mclsPlayer)
             mclsPlayer->StopPlaying();
-        ShowPrompt(kWaitNext, 0);
-        tmrNext.setEnabled(true);
+        ShowSpeaker(imgSound, false);
+        ShowPrompt(nextByItself ? kWaitNext : kReadOver, 0);
     }
+    if (nextByItself)
+        tmrNext.setEnabled(true);
 }
 
 void frmChoose::cmdAnswer_Click()
@@ -683,8 +693,7 @@ void frmChoose::ReadContent()
 void frmChoose::tmrTimer_Timer()
 {
     if (!mclsPlayer || mclsPlayer->State() != 1) {
-        imgSound[0]->show();
-        imgSound[1]->hide();
+        ShowSpeaker(imgSound, false);
         return;
     }
     imgSound[1]->setVisible(imgSound[0]->isVisible());

@@ -3,6 +3,7 @@
 #include "exercises/ChooseQuestion.h"
 #include "frame/clsMusic.h"
 #include "frame/mdlDataBase.h"
+#include "frame/mdlDragObject.h"
 #include "frame/mdlEncrypt.h"
 #include "frame/mdlForms.h"
 #include "frame/mdlFunctionSound.h"
@@ -77,6 +78,8 @@ void frmConverse::buildControls()
 {
     picInput = new PictureBox(client());
     picInput->setObjectName(QStringLiteral("picInput"));
+    // The body covers the client area: its empty points drag the window.
+    mdlDragObject::DragByEmptyPoints(picInput);
     picInput->setAutoRedraw(true);
 
     const auto label = [this](const QString &name, const QString &text) {
@@ -321,6 +324,7 @@ void frmConverse::morsRecContent_MoveComplete()
         lblReadTimes->setText(QStringLiteral("0"));
         if (mclsPlayer)
             mclsPlayer->StopPlaying();
+        ShowSpeaker(imgSound, false);
         for (lvButtons_H *b : { cmdPrevious, cmdNext, cmdRepeat })
             b->setEnabled(false);
         lblPosition->setText(QStringLiteral("0/0"));
@@ -456,8 +460,7 @@ void frmConverse::ReadContent()
 void frmConverse::tmrTimer_Timer()
 {
     if (!mclsPlayer || mclsPlayer->State() != 1) {
-        imgSound[0]->show();
-        imgSound[1]->hide();
+        ShowSpeaker(imgSound, false);
         tmrTimer.setEnabled(false);
         return;
     }
@@ -477,8 +480,7 @@ void frmConverse::tmrTimer_Timer()
             mclsPlayer->StopPlaying();
         }
     }
-    imgSound[1]->show();
-    imgSound[0]->hide();
+    ShowSpeaker(imgSound, true);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -492,7 +494,9 @@ bool frmConverse::rtbKeyWord_KeyPress(int key)
     }
     if (key != Qt::Key_Space && key != Qt::Key_Return && key != Qt::Key_Enter)
         return false;
-    if (m_dictation.lstAll.isEmpty()) {
+    // Before a lesson with sentences is open these keys open it; from then on, after its end too,
+    // they check the word (after the end every word is a miss; only Start opens the lesson again).
+    if (!morsRecContent.isOpen() || morsRecContent.recordCount() == 0) {
         cmdStart_Click();
         return true;
     }

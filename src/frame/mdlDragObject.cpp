@@ -9,6 +9,9 @@
 #include <QMouseEvent>
 
 namespace {
+// Marks a panel whose empty points are the window's face (DragByEmptyPoints).
+const char *const kFaceProperty = "dragsItsWindow";
+
 // Windowless controls: they have no window of their own, so the window's face is hit through them.
 bool isWindowless(const QWidget *w)
 {
@@ -65,11 +68,15 @@ bool DragWindowProc::draggable(const QWidget *form) const
     return false;
 }
 
-bool DragWindowProc::isCaptionHit(const QWidget *form, const QWidget *target) const
+bool DragWindowProc::isCaptionHit(const QWidget *form, const QWidget *target, QPoint at) const
 {
     for (const QWidget *w = target; w; w = w->parentWidget()) {
         if (w == form)
             return true;
+        // A face panel counts only at its empty points: a press on a label lying on it, which
+        // the label passes on to the panel, stays the label's.
+        if (w == target && w->property(kFaceProperty).toBool() && !w->childAt(at))
+            continue;
         if (!isWindowless(w))
             return false;
     }
@@ -104,7 +111,7 @@ bool DragWindowProc::eventFilter(QObject *watched, QEvent *event)
     if (me->button() != Qt::LeftButton)
         return false;
     QWidget *form = target->window();
-    if (!isInstalled(form) || !draggable(form) || !isCaptionHit(form, target))
+    if (!isInstalled(form) || !draggable(form) || !isCaptionHit(form, target, me->position().toPoint()))
         return false;
     if (type == QEvent::MouseButtonPress) {
         m_dragging = form;
@@ -130,6 +137,12 @@ namespace mdlDragObject {
 void InstallDragWindowProc(QWidget *form)
 {
     DragWindowProc::instance().install(form, DragWindowProc::Mode::WhileDraggable);
+}
+
+void DragByEmptyPoints(QWidget *panel)
+{
+    if (panel)
+        panel->setProperty(kFaceProperty, true);
 }
 
 void TrackDraggable(const QWidget *form)

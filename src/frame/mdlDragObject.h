@@ -21,8 +21,9 @@ public:
     static DragWindowProc &instance();
     void install(QWidget *form, Mode mode);
     bool isInstalled(const QWidget *form) const;
-    // Whether a press on `target` inside `form` is a caption hit (true) or a client hit (false).
-    bool isCaptionHit(const QWidget *form, const QWidget *target) const;
+    // Whether a press at `at` (in `target`'s coordinates) on `target` inside `form` is a caption
+    // hit (true) or a client hit (false).
+    bool isCaptionHit(const QWidget *form, const QWidget *target, QPoint at) const;
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -40,6 +41,10 @@ private:
 namespace mdlDragObject {
 // Lets the window drag by its client area while gWindowDraggable is set (every skinned window).
 void InstallDragWindowProc(QWidget *form);
+// Makes the empty points of a panel that holds a window's controls (a picture box over the client
+// area) part of the window's face: a press on one drags the window, while the controls on the
+// panel, its windowless labels too, keep their clicks.
+void DragByEmptyPoints(QWidget *panel);
 // gWindowDraggable as a window's resize handler sets it: true unless the window is maximised.
 void TrackDraggable(const QWidget *form);
 }

@@ -7,8 +7,24 @@
 #include "platform/HttpFetch.h"
 #include "platform/InstallationSettings.h"
 
+#include <QRegularExpression>
+
 namespace {
 constexpr int kPollMs = 500;
+
+// Only a successful answer carries the text asked for; an error page is neither an announcement
+// nor a version page.
+bool isSuccess(int httpStatus)
+{
+    return httpStatus >= 200 && httpStatus < 300;
+}
+
+// A version number: digits in groups parted by single dots ("1.10.05").
+bool isVersionNumber(const QString &text)
+{
+    static const QRegularExpression number(QStringLiteral("^[0-9]+(\\.[0-9]+)*$"));
+    return number.match(text).hasMatch();
+}
 
 QUrl settingUrl(const char *key)
 {
@@ -40,14 +56,16 @@ WebFetch::WebFetch(QObject *parent)
     m_tmrVersion->setInterval(kPollMs);
     connect(m_tmrDisplay, &Timer::timeout, this, &WebFetch::tmrDisplay_Timer);
     connect(m_tmrVersion, &Timer::timeout, this, &WebFetch::tmrVersion_Timer);
-    connect(m_itrDisplay, &HttpFetch::completed, this, [this](const QByteArray &body) {
+    connect(m_itrDisplay, &HttpFetch::completed, this, [this](const QByteArray &body, int httpStatus) {
         m_tmrDisplay->setEnabled(false);
-        WebFetchText::TakeNotice(body);
+        if (isSuccess(httpStatus))
+            WebFetchText::TakeNotice(body);
         emit noticeTaken();
     });
-    connect(m_itrVersion, &HttpFetch::completed, this, [this](const QByteArray &body) {
+    connect(m_itrVersion, &HttpFetch::completed, this, [this](const QByteArray &body, int httpStatus) {
         m_tmrVersion->setEnabled(false);
-        WebFetchText::TakeVersionPage(body);
+        if (isSuccess(httpStatus))
+            WebFetchText::TakeVersionPage(body);
         emit versionTaken();
     });
 }
@@ -105,16 +123,21 @@ void TakeNotice(const QByteArray &body)
 
 void TakeVersionPage(const QByteArray &body)
 {
+    gWebVersion.clear();
     const QString text = BodyText(body);
-    gWebVersion = text;
     const qsizetype marker = text.indexOf(QLatin1String("programversion"));
     if (marker < 0)
         return;
     const qsizetype lead = text.indexOf(QLatin1String("new"));
     // The number stands between "new" and the marker; without "new" it starts at the third character.
     const qsizetype from = lead < 0 ? 2 : lead + 3;
-    if (marker - from >= 0)
-        gWebVersion = text.mid(from, marker - from);
+    if (marker < from)
+        return;
+    const QString version = text.mid(from, marker - from);
+    // Anything but a number is no version: a page of another kind offers nothing.
+    if (!isVersionNumber(version))
+        return;
+    gWebVersion = version;
     if (gWebVersion.size() > gVersionText.size())
         gLocalVersionPadded
             = QString(gWebVersion.size() - gVersionText.size(), QLatin1Char('0')) + gVersionText;

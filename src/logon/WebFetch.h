@@ -8,8 +8,10 @@ class HttpFetch;
 class Timer;
 
 // The background fetch of the log-on window: the announcement and the version page, each asked for
-// on a 500 ms timer until a response completes (any HTTP status), then left in gNoticeText,
-// gWebVersion and gLocalVersionPadded. Nothing is ever shown; failures are simply tried again.
+// on a 500 ms timer until a response completes. A successful response leaves its text in
+// gNoticeText, or its version number in gWebVersion and gLocalVersionPadded; an error response
+// ends the fetch without a result. Nothing is ever shown; requests without a response are simply
+// tried again.
 class WebFetch : public QObject {
     Q_OBJECT
 public:
@@ -56,7 +58,8 @@ namespace WebFetchText {
 QString BodyText(const QByteArray &body);
 // gNoticeText from the announcement's body.
 void TakeNotice(const QByteArray &body);
-// gWebVersion (the text between "new" and "programversion") and gLocalVersionPadded from the
-// version page's body.
+// gWebVersion (the number between "new" and "programversion", digits in groups parted by single
+// dots) and gLocalVersionPadded from the version page's body; a page without such a number
+// leaves gWebVersion empty and gLocalVersionPadded as it was.
 void TakeVersionPage(const QByteArray &body);
 }

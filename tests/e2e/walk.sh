@@ -158,6 +158,11 @@ child_walk() # row index form [letter]
     log "$form open: ${WW}x$WH"
     sleep 0.3 # the skin is painted after the window is mapped
     shot "$form"
+    if [ -n "${BODY_POINT[$form]:-}" ]; then
+        # shellcheck disable=SC2086
+        check "$form drags by an empty point of its body" drag_by "$child" ${BODY_POINT[$form]}
+        shot "$form-dragged"
+    fi
     activate "$child"
     press alt+F4
     if ! wait_until 10 "$form to close" is_hidden "$child" || ! wait_until 10 "the main window back" is_visible "$MAIN"; then
@@ -167,6 +172,23 @@ child_walk() # row index form [letter]
     wait_until 5 "the main window alone" main_alone || fail "a window stayed up after $form closed"
     log "ok: $form opened and closed"
 }
+
+# Windows checked to drag by an empty point of their body: that point, in pixels from the
+# window's top-left corner (below the caption bar, clear of every control).
+declare -A BODY_POINT=([frmChoose]="4 24" [frmConverse]="4 24")
+
+# Presses the left button at a point of the window, moves the mouse by 80 x 60 and lets go:
+# the window follows the mouse.
+drag_by() # window x y
+{
+    geometry "$1" || return 1
+    local to_x=$((WX + 80)) to_y=$((WY + 60))
+    xdotool mousemove $((WX + $2)) $((WY + $3)) sleep 0.1 mousedown 1 sleep 0.1 \
+        mousemove_relative -- 40 30 sleep 0.1 mousemove_relative -- 40 30 sleep 0.1 mouseup 1
+    wait_until 5 "the window at $to_x,$to_y" placed_at "$1" "$to_x" "$to_y"
+}
+
+placed_at() { geometry "$1" && [ "$WX" = "$2" ] && [ "$WY" = "$3" ]; }
 
 # Alt held down while a letter is pressed, as fingers do it (a chord sent within microseconds
 # reaches the program before the X server has told it that Alt is down).

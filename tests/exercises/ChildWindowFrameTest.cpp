@@ -2,6 +2,8 @@
 // line, keys, colour menu target, and the hand-back to the main window.
 #include "exercises/ChildWindowFrame.h"
 #include "exercises/ExerciseFixture.h"
+#include "exercises/frmChoose.h"
+#include "exercises/frmConverse.h"
 #include "frame/mdlDataBase.h"
 #include "frame/mdlForms.h"
 #include "frame/mdlMain.h"
@@ -10,6 +12,7 @@
 #include "support/TestInstallation.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QPointer>
 #include <QTest>
 #include <QTimer>
@@ -259,4 +262,58 @@ TEST(ChildWindowFrame, AMaximisedWindowCannotBeDraggedEvenWhenItsSizeStaysTheSam
     child->picWindowState_Click(1);
     QCoreApplication::processEvents();
     EXPECT_TRUE(gWindowDraggable);
+}
+
+// The listening test and the word dictation drag by any empty point of their body while they are
+// not maximised; a label on the body keeps its click.
+TEST(ChildWindowFrame, TheExerciseWindowsDragByAnEmptyPointOfTheirBody)
+{
+    struct Case {
+        const char *form;
+        const char *body;
+        const char *label;
+        const char *box;
+    };
+    const Case cases[] = {
+        { "frmChoose", "picSound", "lblDisplay", "chkDisplay" },
+        { "frmConverse", "picInput", "lblChinese", "chkChinese" },
+    };
+    mdlForms::registerForm(QStringLiteral("frmChoose"), [] { return new frmChoose; });
+    mdlForms::registerForm(QStringLiteral("frmConverse"), [] { return new frmConverse; });
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.form);
+        ExerciseFixture f;
+        auto *w = static_cast<ChildWindowFrame *>(mdlForms::form(QLatin1String(c.form)));
+        ASSERT_NE(w, nullptr);
+        gCurrentForm = w;
+        w->move(40, 40);
+        w->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(w));
+        auto *body = w->findChild<QWidget *>(QLatin1String(c.body));
+        ASSERT_NE(body, nullptr);
+        const QPoint empty(3, 3);
+        ASSERT_EQ(body->childAt(empty), nullptr);
+        const auto drag = [&](QWidget *on, QPoint at, QPoint by) {
+            const QPoint before = w->pos();
+            QTest::mousePress(on, Qt::LeftButton, {}, at);
+            QTest::mouseMove(on, at + by);
+            QTest::mouseRelease(on, Qt::LeftButton, {}, at + by);
+            return w->pos() - before;
+        };
+        EXPECT_EQ(drag(body, empty, QPoint(30, 20)), QPoint(30, 20));
+
+        auto *label = w->findChild<QLabel *>(QLatin1String(c.label));
+        auto *box = w->findChild<QCheckBox *>(QLatin1String(c.box));
+        ASSERT_TRUE(label && box);
+        const bool checked = box->isChecked();
+        EXPECT_EQ(drag(label, QPoint(3, 3), QPoint(0, 0)), QPoint(0, 0));
+        EXPECT_NE(box->isChecked(), checked) << "the label's click still reaches its box";
+
+        w->picWindowState_Click(2);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(drag(body, empty, QPoint(30, 20)), QPoint(0, 0));
+        w->picWindowState_Click(1);
+        QCoreApplication::processEvents();
+        mdlForms::unload(QLatin1String(c.form));
+    }
 }

@@ -188,6 +188,40 @@ TEST(frmChoose, ReadingsCountPausesAndStop)
     EXPECT_TRUE(f.prompts.isEmpty());
 }
 
+// An answer, given while the sentence plays or in the pause before its next reading, ends the
+// readings: nothing more is read, the speaker rests and the status line no longer speaks of a
+// reading.
+TEST(frmChoose, AnAnswerDuringTheReadingsEndsThem)
+{
+    const QString second = QStringLiteral("请根据您听到的英语句子，作出正确的选择。稍后朗读第2遍。");
+    for (const bool inThePause : { false, true }) {
+        SCOPED_TRACE(inThePause ? "in the pause" : "while the sentence plays");
+        ChooseFixture f;
+        f.shortLesson(1, 1, 20);
+        QPointer<frmChoose> w = f.open();
+        ASSERT_TRUE(w->player()->HasAudio());
+        // The question's own readings, which start shortly after it stands.
+        f.choose(w->cmbReadTimes, "3");
+        f.choose(w->cmbSpace, "2");
+        if (inThePause)
+            ASSERT_TRUE(f.runUntil([&] { return f.prompts.contains(second); }));
+        else
+            ASSERT_TRUE(f.runUntil([&] { return w->player()->State() == 1 && w->imgSound[0]->isHidden(); }));
+        QTest::mouseClick(w->lblAnswer[w->rightPosition()], Qt::LeftButton);
+        ASSERT_EQ(w->lblNum[0]->text(), "1");
+        EXPECT_EQ(w->player()->State(), 0);
+        EXPECT_EQ(w->lblReadTimes->text(), "0");
+        EXPECT_EQ(w->lblPrompt->text(), frmChoose::kReadOver);
+        EXPECT_FALSE(w->imgSound[0]->isHidden());
+        EXPECT_TRUE(w->imgSound[1]->isHidden());
+        f.prompts.clear();
+        f.runUntil([] { return false; }, 10000);
+        EXPECT_TRUE(f.prompts.isEmpty()) << f.prompts.join(",").toStdString();
+        EXPECT_EQ(w->player()->State(), 0);
+        EXPECT_FALSE(w->imgSound[0]->isHidden());
+    }
+}
+
 TEST(frmChoose, ALessonWithoutAudioSaysSo)
 {
     ChooseFixture f;

@@ -2,12 +2,15 @@
 #include "exercises/frmConverse.h"
 #include "exercises/ExerciseFixture.h"
 #include "frame/clsMusic.h"
+#include "frame/mdlFunctionSound.h"
+#include "platform/EffectPlayer.h"
 #include "platform/lvButtons_H.h"
 #include "study/ThreeStateBox.h"
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFile>
+#include <QFileInfo>
 #include <QKeySequence>
 #include <QLineEdit>
 #include <QListWidget>
@@ -99,9 +102,47 @@ TEST(frmConverse, AWholeLessonDictatedToItsEnd)
     for (lvButtons_H *b : { w->cmdPrevious, w->cmdNext, w->cmdRepeat })
         EXPECT_FALSE(b->isEnabled());
     EXPECT_TRUE(w->rtbInput->toPlainText().isEmpty());
-    // Enter starts the lesson again from its first sentence.
-    QTest::keyClick(w->rtbKeyWord, Qt::Key_Return);
+    // After the end, Space and Enter are a miss like any other word; only Start opens the lesson
+    // again from its first sentence.
+    EffectPlayer &effects = mdlFunction::UiSoundDevice();
+    for (const Qt::Key key : { Qt::Key_Return, Qt::Key_Space }) {
+        QTest::keyClicks(w->rtbKeyWord, "Excuse");
+        QTest::keyClick(w->rtbKeyWord, key);
+        EXPECT_EQ(w->lblPosition->text(), "0/0");
+        EXPECT_EQ(w->lblPrompt->text(), frmConverse::kLessonOver);
+        EXPECT_EQ(w->rtbKeyWord->selectedText(), "Excuse");
+        EXPECT_EQ(QFileInfo(effects.currentFile()).baseName(), "WordError");
+        EXPECT_TRUE(w->rtbInput->toPlainText().isEmpty());
+        QTest::keyClick(w->rtbKeyWord, Qt::Key_Escape);
+    }
+    QTest::keyClick(w->rtbKeyWord, Qt::Key_Space);
+    EXPECT_EQ(w->lblPosition->text(), "0/0") << "an empty box after the end is a miss too";
+    QTest::mouseClick(w->cmdStart, Qt::LeftButton);
     EXPECT_EQ(w->lblPosition->text(), QStringLiteral("1/%1").arg(sentences.size()));
+}
+
+// The speaker shows the reading while the sentence plays and rests once nothing plays, also when
+// the last word of the lesson is found in the middle of a reading.
+TEST(frmConverse, TheSpeakerRestsWhenTheLessonEndsDuringAReading)
+{
+    ConverseFixture f;
+    f.keepSentences(1, 1, 1);
+    f.setSentence(1, 1, 1, QStringLiteral("Thank you."));
+    f.shortLesson(1, 1, 20);
+    QPointer<frmConverse> w = f.open();
+    const auto playingShown = [&] { return w->imgSound[0]->isHidden() && !w->imgSound[1]->isHidden(); };
+    EXPECT_FALSE(playingShown());
+    QTest::keyClick(w, Qt::Key_S, Qt::AltModifier);
+    ASSERT_TRUE(f.runUntil(playingShown, 1000));
+    ASSERT_EQ(w->player()->State(), 1);
+    f.type(w, "Thank");
+    f.type(w, "you");
+    EXPECT_EQ(w->lblPrompt->text(), frmConverse::kLessonOver);
+    EXPECT_EQ(w->player()->State(), 0);
+    EXPECT_FALSE(playingShown());
+    f.runUntil([] { return false; }, 1000);
+    EXPECT_FALSE(playingShown());
+    EXPECT_FALSE(w->imgSound[0]->isHidden());
 }
 
 TEST(frmConverse, CaseAndSentenceEdgeCases)

@@ -98,12 +98,18 @@ TEST_F(WebFetchTest, CutsTheVersionPageAndTheFirstBytes)
         { "new1.10.05programversion", "1.2.05", "1.10.05", "01.2.05" },
         { "new1.10.05programversion", "1.10.05", "1.10.05", "1.10.05" },
         { "x:2.0.01programversion", "1.2.05", "2.0.01", "1.2.05" },
-        { "programversion then new3", "1.2.05", "programversion then new3", "0000000000000000001.2.05" },
-        { "no markers here", "1.2.05", "no markers here", "" },
-        { "newprogramversion", "1.2.05", "", "1.2.05" },
+        // No version made of digits and dots between the markers: no version at all.
+        { "programversion then new3", "1.2.05", "", "" },
+        { "no markers here", "1.2.05", "", "" },
+        { "newprogramversion", "1.2.05", "", "" },
+        { "new1.1O.05programversion", "1.2.05", "", "" },
+        { "new 2.0.01programversion", "1.2.05", "", "" },
+        { "new2..0programversion", "1.2.05", "", "" },
+        { "new2.0.programversion", "1.2.05", "", "" },
     };
     for (const Case &c : cases) {
         gVersionText = QString::fromLatin1(c.local);
+        gWebVersion = QStringLiteral("left over");
         gLocalVersionPadded.clear();
         WebFetchText::TakeVersionPage(c.page);
         EXPECT_EQ(gWebVersion, QString::fromLatin1(c.web)) << c.page.constData();
@@ -115,28 +121,56 @@ TEST_F(WebFetchTest, CutsTheVersionPageAndTheFirstBytes)
     server.setPage("/public/programversion.htm", { 200, QByteArray(2000, 'v') + "new9programversion" });
     WebFetch fetch;
     fetch.Start();
-    ASSERT_TRUE(tickUntil([] { return !gNoticeText.isEmpty() && !gWebVersion.isEmpty(); }));
+    ASSERT_TRUE(
+        tickUntil([&] { return !fetch.tmrDisplay()->isEnabled() && !fetch.tmrVersion()->isEnabled(); }));
     EXPECT_EQ(gNoticeText, QString::fromLatin1(head)) << "the split character is left out";
-    EXPECT_EQ(gWebVersion, QString(1024, QLatin1Char('v'))) << "markers past byte 1024 are not seen";
+    EXPECT_EQ(gWebVersion, QString()) << "markers past byte 1024 are not seen";
 }
 
-// Error pages count as the text; a server that is down or never answers is asked again on the
-// next tick after the request ended, and the strings stay empty until the window stops the fetch.
-TEST_F(WebFetchTest, RetriesUntilAResponseAndStopsWhenTold)
+// A version page that failed (an error status, an empty or foreign page, a number with letters)
+// ends the fetch without a version, and an announcement answered with an error shows nothing.
+TEST_F(WebFetchTest, AFailedAnswerIsNoVersionAndNoAnnouncement)
 {
-    server.setPage("/Display.txt", { 404, "Not Found" });
-    server.setPage("/public/programversion.htm", { 500, "oops" });
-    {
+    struct Case {
+        int noticeStatus;
+        QByteArray notice;
+        int versionStatus;
+        QByteArray version;
+    };
+    const QByteArray errorPage = "<!DOCTYPE HTML><html><body><h1>Error response</h1>"
+                                 "<p>Error code: 404</p><p>new9.9.99programversion</p></body></html>";
+    const Case cases[] = {
+        { 404, errorPage, 404, errorPage },
+        { 500, "Internal Server Error", 500, "new9.9.99programversion" },
+        { 503, "", 200, "" },
+        { 404, "not found", 200, "<html>version: 9.9.99</html>" },
+        { 500, "oops", 200, "new9.9.b9programversion" },
+        { 200, "", 301, "new9.9.99programversion" },
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.version.constData());
+        gNoticeText.clear();
+        gWebVersion.clear();
+        gLocalVersionPadded.clear();
+        server.setPage("/Display.txt", { c.noticeStatus, c.notice });
+        server.setPage("/public/programversion.htm", { c.versionStatus, c.version });
+        const int asked = server.requests("/public/programversion.htm");
         WebFetch fetch;
         fetch.Start();
-        ASSERT_TRUE(tickUntil([] { return !gNoticeText.isEmpty() && !gWebVersion.isEmpty(); }));
-        EXPECT_EQ(gNoticeText, QStringLiteral("Not Found"));
-        EXPECT_EQ(gWebVersion, QStringLiteral("oops"));
+        ASSERT_TRUE(
+            tickUntil([&] { return !fetch.tmrDisplay()->isEnabled() && !fetch.tmrVersion()->isEnabled(); }));
+        EXPECT_EQ(gNoticeText, QString());
+        EXPECT_EQ(gWebVersion, QString());
         EXPECT_EQ(gLocalVersionPadded, QString());
+        tickUntil([] { return false; }, 2);
+        EXPECT_EQ(server.requests("/public/programversion.htm"), asked + 1) << "asked once, not again";
     }
+}
 
-    gNoticeText.clear();
-    gWebVersion.clear();
+// A server that is down or never answers is asked again on the next tick after the request
+// ended, and the strings stay empty until the window stops the fetch.
+TEST_F(WebFetchTest, RetriesUntilAResponseAndStopsWhenTold)
+{
     quint16 closedPort = 0;
     {
         QTcpServer probe;
