@@ -1,4 +1,4 @@
-// The full-text search.
+// The full-text search, always with the keyword "the" (in about half of the sentences).
 //
 // 1. A generated course of 100,000 sentences: the sentence index's first search (every sentence
 //    deciphered into the index and matched on the way) against a plain decode-only pass over the
@@ -7,11 +7,13 @@
 // 2. A generated course of 40,000 sentences (20 books of 50 lessons of 40 sentences) as the
 //    content database of a copy of the demo installation: the search window's whole first search,
 //    from the search command to the completion text, with all the window does on the way (its
-//    progress texts, the growing result list, painting), against the decode-only pass over the
-//    same course; and how long Alt+F4 or 停止, pressed 100 ms into that search, take to act (to
-//    the window unloaded, or to the search controls usable again).
+//    steps, progress texts, the growing result list, painting), against the decode-only pass and
+//    the index's first search alone over the same course; and how long Alt+F4 or 停止, pressed
+//    100 ms into that search, take to act (to the window unloaded, or to the search controls
+//    usable again).
 //
-//   build/bench/bench_search   (prints the ratios of the first searches to the decode-only passes)
+//   build/bench/bench_search   (prints the ratios of the first searches to the decode-only passes;
+//                               the window is drawn offscreen unless QT_QPA_PLATFORM says otherwise)
 #include "CourseFixtures.h"
 #include "DatabaseWriter.h"
 #include "frame/mdlDataBase.h"
@@ -245,9 +247,8 @@ void WindowFirstSearch(benchmark::State &state)
         state.PauseTiming();
         QPointer<frmSearch> w = openWindow();
         bool finished = false;
-        QObject::connect(w, &ChildWindowFrame::promptShown, [&](const QString &text) {
-            finished = finished || text.startsWith(QStringLiteral("搜索完成"));
-        });
+        QObject::connect(w, &ChildWindowFrame::promptShown,
+            [&](const QString &text) { finished = finished || text.startsWith(QStringLiteral("搜索完成")); });
         state.ResumeTiming();
         QElapsedTimer t;
         t.start();
@@ -280,9 +281,11 @@ void StopDuringFirstSearch(benchmark::State &state)
                 for (QEvent::Type type : { QEvent::MouseButtonPress, QEvent::MouseButtonRelease })
                     QCoreApplication::postEvent(w->cmdStop,
                         new QMouseEvent(type, at, w->cmdStop->mapToGlobal(at), Qt::LeftButton,
-                            type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier));
+                            type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton,
+                            Qt::NoModifier));
             } else {
-                QCoreApplication::postEvent(w, new QKeyEvent(QEvent::KeyRelease, Qt::Key_F4, Qt::AltModifier));
+                QCoreApplication::postEvent(
+                    w, new QKeyEvent(QEvent::KeyRelease, Qt::Key_F4, Qt::AltModifier));
             }
         });
         if (stopButton)
@@ -301,8 +304,12 @@ void StopDuringFirstSearch(benchmark::State &state)
 }
 }
 
-BENCHMARK(DecodeOnlyPass)->Unit(benchmark::kMillisecond)->Arg(kLargeCourse)->Arg(kWindowCourse)->Iterations(3);
-BENCHMARK(FirstSearch)->Unit(benchmark::kMillisecond)->Arg(kLargeCourse)->Iterations(3);
+BENCHMARK(DecodeOnlyPass)
+    ->Unit(benchmark::kMillisecond)
+    ->Arg(kLargeCourse)
+    ->Arg(kWindowCourse)
+    ->Iterations(3);
+BENCHMARK(FirstSearch)->Unit(benchmark::kMillisecond)->Arg(kLargeCourse)->Arg(kWindowCourse)->Iterations(3);
 // Arguments: Chinese keyword, whole words.
 BENCHMARK(LaterSearch)->Unit(benchmark::kMillisecond)->Args({ 0, 0 })->Args({ 0, 1 })->Args({ 1, 0 });
 BENCHMARK(WindowFirstSearch)->Unit(benchmark::kMillisecond)->Arg(kWindowCourse)->Iterations(3);
