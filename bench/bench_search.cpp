@@ -16,6 +16,7 @@
 //                               the window is drawn offscreen unless QT_QPA_PLATFORM says otherwise)
 #include "CourseFixtures.h"
 #include "DatabaseWriter.h"
+#include "DemoCopy.h"
 #include "frame/mdlDataBase.h"
 #include "frame/mdlEncrypt.h"
 #include "frame/mdlForms.h"
@@ -30,7 +31,6 @@
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
-#include <QFile>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMouseEvent>
@@ -66,7 +66,7 @@ struct Installation {
         const QStringList skipped = { QStringLiteral("tarvessa"), QStringLiteral("tarvessa-lessons.so"),
             QStringLiteral("sound"), QStringLiteral("Sound"), QStringLiteral("WordSound"),
             QStringLiteral("video"), QStringLiteral("Datg") };
-        copy(demo, QDir(dir.path()), skipped);
+        DemoCopy::copy(demo, QDir(dir.path()), skipped);
         AppPath::setProgramFolder(dir.path());
         Registry::setFile(dir.filePath(QStringLiteral("registry.ini")));
         InstallationSettings::reload();
@@ -87,19 +87,6 @@ struct Installation {
         QString error;
         if (!DatabaseWriter::writeContent(course, file, password(), &error))
             qFatal("content not written: %s", qPrintable(error));
-    }
-    static void copy(const QDir &from, const QDir to, const QStringList &skipped)
-    {
-        for (const QFileInfo &entry : from.entryInfoList(QDir::AllEntries | QDir::NoDotAndDotDot)) {
-            if (skipped.contains(entry.fileName()))
-                continue;
-            if (entry.isDir()) {
-                to.mkdir(entry.fileName());
-                copy(QDir(entry.filePath()), QDir(to.filePath(entry.fileName())), {});
-            } else {
-                QFile::copy(entry.filePath(), to.filePath(entry.fileName()));
-            }
-        }
     }
 };
 
