@@ -1,5 +1,6 @@
 // Opening the review list for a learner with 10, 1,000 and 10,000 schedule rows, on a copy of the
 // demo installation. The time must grow at most linearly with the rows.
+#include "DemoCopy.h"
 #include "frame/mdlDataBase.h"
 #include "frame/mdlMain.h"
 #include "platform/AppPath.h"
@@ -10,7 +11,6 @@
 
 #include <QApplication>
 #include <QDir>
-#include <QFile>
 #include <QListWidget>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
@@ -24,25 +24,12 @@ struct Installation {
         const QDir demo(QStringLiteral(TARVESSA_DEMO_DIR));
         const QStringList skipped = {QStringLiteral("tarvessa"), QStringLiteral("sound"), QStringLiteral("Sound"),
                                      QStringLiteral("WordSound")};
-        copy(demo, QDir(dir.path()), skipped);
+        DemoCopy::copy(demo, QDir(dir.path()), skipped);
         AppPath::setProgramFolder(dir.path());
         Registry::setFile(dir.filePath(QStringLiteral("registry.ini")));
         InstallationSettings::reload();
         if (!mdlDataBase::OpenDatabases())
             qFatal("the demo databases do not open");
-    }
-    static void copy(const QDir &from, const QDir to, const QStringList &skipped)
-    {
-        for (const QFileInfo &entry : from.entryInfoList(QDir::AllEntries | QDir::NoDotAndDotDot)) {
-            if (skipped.contains(entry.fileName()))
-                continue;
-            if (entry.isDir()) {
-                to.mkdir(entry.fileName());
-                copy(QDir(entry.filePath()), QDir(to.filePath(entry.fileName())), {});
-            } else {
-                QFile::copy(entry.filePath(), to.filePath(entry.fileName()));
-            }
-        }
     }
 };
 

@@ -7,6 +7,7 @@
 #include <QStringMatcher>
 
 #include <algorithm>
+#include <limits>
 
 namespace {
 // Ends each row's text in the long texts of the filter; a keyword never holds it.
@@ -69,13 +70,21 @@ int SearchIndex::sourceCount() const
     return m_source && m_source->isOpen() ? m_source->recordCount() : 0;
 }
 
-void SearchIndex::Build(const Keyword &keyword, const std::function<void(int, const Row &, bool)> &each)
+void SearchIndex::Build(const Keyword &keyword, const Each &each)
 {
-    m_rows.clear();
+    BuildStep(keyword, std::numeric_limits<int>::max(), each);
+}
+
+bool SearchIndex::BuildStep(const Keyword &keyword, int count, const Each &each)
+{
+    if (m_built)
+        return true;
     if (m_source && m_source->isOpen()) {
-        m_rows.reserve(size_t(std::max(0, m_source->recordCount())));
-        int i = 0;
-        for (m_source->moveFirst(); !m_source->eof(); m_source->moveNext(), ++i) {
+        if (m_rows.empty()) {
+            m_rows.reserve(size_t(std::max(0, m_source->recordCount())));
+            m_source->moveFirst();
+        }
+        for (int n = 0; n < count && !m_source->eof(); ++n, m_source->moveNext()) {
             Row r;
             r.book = m_source->text(QStringLiteral("BookID"));
             r.lesson = m_source->text(QStringLiteral("LessonID"));
@@ -91,12 +100,21 @@ void SearchIndex::Build(const Keyword &keyword, const std::function<void(int, co
             const bool matched = Matches(r, keyword);
             m_rows.push_back(std::move(r));
             if (each)
-                each(i, m_rows.back(), matched);
+                each(int(m_rows.size()) - 1, m_rows.back(), matched);
         }
+        if (!m_source->eof())
+            return false;
     }
     m_source.reset();
     buildColumns();
     m_built = true;
+    return true;
+}
+
+void SearchIndex::AbandonBuild()
+{
+    if (!m_built)
+        m_rows.clear();
 }
 
 void SearchIndex::buildColumns()

@@ -46,10 +46,18 @@ public:
     // The number of stored sentences the first search goes through.
     int sourceCount() const;
 
-    // The first search: every stored row is deciphered into the index and matched as it comes;
-    // each(i, row, matched) runs for every row in order. Marks the index built, also when the
-    // content could not be read.
-    void Build(const Keyword &keyword, const std::function<void(int, const Row &, bool)> &each);
+    // Runs for every row of the first search in order: its number from 0, the row, whether it matched.
+    using Each = std::function<void(int, const Row &, bool)>;
+    // The first search: every stored row is deciphered into the index and matched as it comes.
+    // Marks the index built, also when the content could not be read.
+    void Build(const Keyword &keyword, const Each &each);
+    // The first search in steps, so that the window can answer between them: deciphers and matches
+    // up to count further rows as Build does; true once the last row is in and the index is built.
+    bool BuildStep(const Keyword &keyword, int count, const Each &each);
+    // The rows the first search has gone through so far (every row once the index is built).
+    int builtCount() const { return int(m_rows.size()); }
+    // Forgets the rows of a first search that was stopped: the next one starts at the first row.
+    void AbandonBuild();
     // A later search: the matching rows in index order.
     std::vector<const Row *> Filter(const Keyword &keyword) const;
     const std::vector<Row> &rows() const { return m_rows; }

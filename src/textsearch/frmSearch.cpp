@@ -22,7 +22,6 @@
 #include <QTextBlockFormat>
 #include <QTextCursor>
 #include <QTextEdit>
-#include <QThread>
 #include <QTreeWidget>
 
 #include <cmath>
@@ -36,8 +35,7 @@ const QString frmSearch::kPlaying = QStringLiteral("正在播放原文");
 const QString frmSearch::kReadStopped = QStringLiteral("朗读被终止");
 const QString frmSearch::kNoPrinter = QStringLiteral("没有安装打印机！");
 const QString frmSearch::kMakingPrint = QStringLiteral("正在生成打印文档，请稍后");
-
-std::function<void(int)> frmSearch::progressPause = [](int ms) { QThread::msleep(ulong(ms)); };
+const QString frmSearch::kSearchStopped = QStringLiteral("搜索被终止");
 
 namespace {
 const QString kWordMode = QStringLiteral(" － 按单词搜索");
@@ -65,6 +63,8 @@ frmSearch::frmSearch(QWidget *parent)
         cmdRepeat_Click();
     });
     connect(&tmrTimer, &Timer::timeout, this, &frmSearch::tmrTimer_Timer);
+    m_searchStep.setInterval(0);
+    connect(&m_searchStep, &QTimer::timeout, this, &frmSearch::FirstSearchStep);
     buildControls();
 }
 
@@ -177,6 +177,7 @@ void frmSearch::Form_Load()
 
 void frmSearch::Form_Unload()
 {
+    StopFirstSearch();
     for (Timer *t : { &tmrReadyRead, &tmrRead, &tmrTimer })
         t->setEnabled(false);
     lblReadTimes->setText(QStringLiteral("0"));
@@ -224,13 +225,25 @@ void frmSearch::SetResultColumns()
     TextWindowParts::SetColumns(lsvContent, kColumns);
 }
 
-void frmSearch::AddResultRow(const SearchIndex::Row &r)
+void frmSearch::AddResultRows(const std::vector<const SearchIndex::Row *> &rows)
 {
-    auto *item = new QTreeWidgetItem(
-        QStringList { r.book, r.lesson, r.content, r.start, r.end, r.english, r.chinese, r.note });
-    for (int col : { 5, 6, 7 })
-        item->setToolTip(col, r.english.isEmpty() ? QString() : item->text(col));
-    lsvContent->addTopLevelItem(item);
+    QList<QTreeWidgetItem *> items;
+    items.reserve(qsizetype(rows.size()));
+    for (const SearchIndex::Row *r : rows) {
+        auto *item = new QTreeWidgetItem(QStringList {
+            r->book, r->lesson, r->content, r->start, r->end, r->english, r->chinese, r->note });
+        for (int col : { 5, 6, 7 })
+            item->setToolTip(col, item->text(col));
+        items << item;
+    }
+    lsvContent->addTopLevelItems(items);
+}
+
+void frmSearch::setSearchControlsEnabled(bool enabled)
+{
+    for (QWidget *control : picInput->findChildren<QWidget *>(Qt::FindDirectChildrenOnly))
+        if (control != cmdStop && control != lblReview)
+            control->setEnabled(enabled);
 }
 
 void frmSearch::cmdSearch_Click()
@@ -242,7 +255,7 @@ void frmSearch::cmdSearch_Click()
         ShowPrompt(kNoKeyword);
         return;
     }
-    picInput->setEnabled(false);
+    setSearchControlsEnabled(false);
     if (mclsPlayer)
         mclsPlayer->StopPlaying();
     SearchIndex &index = SearchIndex::program();
@@ -252,52 +265,76 @@ void frmSearch::cmdSearch_Click()
         ShowPrompt(QStringLiteral("正在%1组数据中搜索，并为搜索建立索引以便提高您下一次搜索时的速度，请稍后…")
                        .arg(index.sourceCount()));
         lsvContent->clear();
-        int shownRows = 0;
-        index.Build(keyword, [&](int i, const SearchIndex::Row &row, bool matched) {
-            if (matched) {
-                AddResultRow(row);
-                if (i % 50 == 0)
-                    lsvContent->repaint();
-            }
-            if (i > 0 && i % 100 == 0) {
-                if (lsvContent->topLevelItemCount() > shownRows) {
-                    shownRows = lsvContent->topLevelItemCount();
-                    lsvContent->repaint();
-                }
-                progressPause(30);
-                lblReview->setText(QStringLiteral("已经搜索了%1组数据").arg(i));
-                lblReview->repaint();
-            }
-        });
-        lblReview->clear();
-    } else {
-        ShowPrompt(kSearching);
-        lsvContent->clear();
-        txtStart->clear();
-        rtbChinese->clear();
-        rtbEnglish->clear();
-        const std::vector<const SearchIndex::Row *> found = index.Filter(keyword);
-        QList<QTreeWidgetItem *> items;
-        items.reserve(qsizetype(found.size()));
-        for (const SearchIndex::Row *r : found) {
-            auto *item = new QTreeWidgetItem(QStringList {
-                r->book, r->lesson, r->content, r->start, r->end, r->english, r->chinese, r->note });
-            for (int col : { 5, 6, 7 })
-                item->setToolTip(col, item->text(col));
-            items << item;
-        }
-        lsvContent->addTopLevelItems(items);
+        index.AbandonBuild();
+        m_firstSearch = keyword;
+        m_rowsFound.clear();
+        m_rowsShownAt = Clock::current().elapsedMs();
+        m_searchStep.start();
+        return;
     }
-    finishSearch(!keyword.english);
+    ShowPrompt(kSearching);
+    lsvContent->clear();
+    txtStart->clear();
+    rtbChinese->clear();
+    rtbEnglish->clear();
+    AddResultRows(index.Filter(keyword));
+    finishSearch(keyword.english);
 }
 
-void frmSearch::finishSearch(bool chinese)
+void frmSearch::FirstSearchStep()
+{
+    SearchIndex &index = SearchIndex::program();
+    const bool done = index.BuildStep(
+        *m_firstSearch, kSearchStepRows, [this](int i, const SearchIndex::Row &, bool isMatch) {
+            if (isMatch)
+                m_rowsFound.push_back(i);
+        });
+    if (done || Clock::current().elapsedMs() - m_rowsShownAt >= kRowsShownEveryMs)
+        ShowRowsFound();
+    if (!done) {
+        lblReview->setText(QStringLiteral("已经搜索了%1组数据").arg(index.builtCount()));
+        return;
+    }
+    const bool english = m_firstSearch->english;
+    m_searchStep.stop();
+    m_firstSearch.reset();
+    finishSearch(english);
+}
+
+void frmSearch::ShowRowsFound()
+{
+    const std::vector<SearchIndex::Row> &rows = SearchIndex::program().rows();
+    std::vector<const SearchIndex::Row *> found;
+    found.reserve(m_rowsFound.size());
+    for (int i : m_rowsFound)
+        found.push_back(&rows[size_t(i)]);
+    AddResultRows(found);
+    m_rowsFound.clear();
+    m_rowsShownAt = Clock::current().elapsedMs();
+}
+
+void frmSearch::StopFirstSearch()
+{
+    if (!m_firstSearch)
+        return;
+    m_searchStep.stop();
+    m_firstSearch.reset();
+    m_rowsFound.clear();
+    SearchIndex::program().AbandonBuild();
+}
+
+void frmSearch::finishSearch(bool english)
+{
+    ShowPrompt(QStringLiteral("搜索完成，按照%1匹配共找到%2组。")
+                   .arg(english ? QStringLiteral("英文") : QStringLiteral("中文"))
+                   .arg(lsvContent->topLevelItemCount()));
+    endSearch();
+}
+
+void frmSearch::endSearch()
 {
     const int n = lsvContent->topLevelItemCount();
-    ShowPrompt(QStringLiteral("搜索完成，按照%1匹配共找到%2组。")
-                   .arg(chinese ? QStringLiteral("中文") : QStringLiteral("英文"))
-                   .arg(n));
-    picInput->setEnabled(true);
+    setSearchControlsEnabled(true);
     lsvContent->viewport()->update();
     if (n > kPrintLimit) {
         cmdPrint->setEnabled(false);
@@ -343,6 +380,13 @@ void frmSearch::cmdStop_Click()
     mclsPlayer->StopPlaying();
     tmrTimer.setEnabled(false);
     lblReadTimes->setText(QStringLiteral("0"));
+    if (m_firstSearch) {
+        ShowRowsFound();
+        StopFirstSearch();
+        ShowPrompt(kSearchStopped);
+        endSearch();
+        return;
+    }
     ShowPrompt(kReadStopped);
 }
 

@@ -3,9 +3,12 @@
 #include "platform/Clock.h"
 #include "textsearch/SearchIndex.h"
 
+#include <QTimer>
+
 #include <array>
-#include <functional>
 #include <memory>
+#include <optional>
+#include <vector>
 
 class PictureBox;
 class QCheckBox;
@@ -33,11 +36,15 @@ public:
     static const QString kReadStopped; // "朗读被终止"
     static const QString kNoPrinter; // "没有安装打印机！"
     static const QString kMakingPrint; // "正在生成打印文档，请稍后"
+    static const QString kSearchStopped; // "搜索被终止"
     static constexpr int kPrintLimit = 200;
-
-    // The pause of the first search after every 100 rows (milliseconds), so the learner sees the
-    // pass advance; tests put a recorder here.
-    static std::function<void(int)> progressPause;
+    // The first search goes through the course in steps of this many rows and hands the window
+    // back to the event loop after each, so that its progress is drawn and 停止 and closing act
+    // while it runs.
+    static constexpr int kSearchStepRows = 500;
+    // Meanwhile the rows found join the result list at most this often (milliseconds of the
+    // program clock), and at the end: drawing the growing list costs more than the steps.
+    static constexpr int kRowsShownEveryMs = 50;
 
     void cmdSearch_Click();
     void lsvContent_ItemClick();
@@ -80,13 +87,33 @@ protected:
 private:
     void buildControls();
     void SetResultColumns();
-    void AddResultRow(const SearchIndex::Row &row);
+    void AddResultRows(const std::vector<const SearchIndex::Row *> &rows);
+    // The search controls of picInput while a search runs and after it; 停止 stays usable (it stops
+    // a first search), and the progress label keeps its colour.
+    void setSearchControlsEnabled(bool enabled);
+    void FirstSearchStep();
+    // The rows the first search has found since they were last shown go into the result list.
+    void ShowRowsFound();
+    // Ends a first search before its end; its rows are forgotten and the next search is a first one.
+    void StopFirstSearch();
     void ReadOptions();
     void WriteOptions();
     void tmrTimer_Timer();
     void rtbEnglish_SelChange();
-    void finishSearch(bool chinese);
+    // The end of a search gone through: the completion text with the number of rows found.
+    void finishSearch(bool english);
+    // The end of every search, also of one stopped: the search controls usable again, printing
+    // allowed or advised against by the number of rows listed.
+    void endSearch();
 
     std::unique_ptr<clsMusic> mclsPlayer;
     QString msSearchMode;
+    // The keyword of the first search while it runs, and what runs its next step as soon as the
+    // window has nothing else to do.
+    std::optional<SearchIndex::Keyword> m_firstSearch;
+    QTimer m_searchStep;
+    // The index rows it has found that the result list does not show yet, and when it last
+    // received rows.
+    std::vector<int> m_rowsFound;
+    qint64 m_rowsShownAt = 0;
 };

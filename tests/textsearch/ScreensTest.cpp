@@ -1,6 +1,7 @@
 // A picture of the lesson text window with a loop marked, written under build/screens.
 #include "exercises/ExerciseFixture.h"
 #include "platform/FileListBox.h"
+#include "platform/lvButtons_H.h"
 #include "textsearch/frmGame.h"
 #include "textsearch/frmSearch.h"
 #include "textsearch/frmSound.h"
@@ -42,13 +43,14 @@ TEST(TextSearchScreens, SearchResultsAndAVideoLesson)
 {
     ExerciseFixture f;
     SearchIndex::program().Reset();
-    frmSearch::progressPause = [](int) {};
     mdlForms::registerForm(QStringLiteral("frmSearch"), [] { return new frmSearch; });
     auto *search = static_cast<frmSearch *>(mdlForms::form(QStringLiteral("frmSearch")));
     search->move(10, 10);
     search->show();
     QTest::keyClicks(search->rtbKeyWord, "the");
     QTest::keyClick(search->rtbKeyWord, Qt::Key_Return);
+    for (int turns = 0; turns < 10000 && !search->cmdSearch->isEnabled(); ++turns)
+        QCoreApplication::processEvents();
     ASSERT_GT(search->lsvContent->topLevelItemCount(), 0);
     search->lsvContent->setCurrentItem(search->lsvContent->topLevelItem(0));
     search->chkAutoRead->setChecked(false);

@@ -34,14 +34,9 @@ const Sentence kSentences[] = {
 };
 
 struct SearchFixture : ExerciseFixture {
-    int pauses = 0;
     SearchFixture()
     {
         SearchIndex::program().Reset();
-        frmSearch::progressPause = [this](int ms) {
-            EXPECT_EQ(ms, 30);
-            ++pauses;
-        };
         gContentDb.execute("DELETE FROM Content");
         int id = 1;
         for (const Sentence &s : kSentences)
@@ -82,7 +77,8 @@ struct SearchFixture : ExerciseFixture {
             list << w->lsvContent->topLevelItem(i)->text(2);
         return list;
     }
-    void search(frmSearch *w, const QString &keyword, bool onlyWord)
+    // Types the keyword and starts the search.
+    void startSearch(frmSearch *w, const QString &keyword, bool onlyWord)
     {
         w->chkOnlyWord->setChecked(onlyWord);
         w->rtbKeyWord->clear();
@@ -95,6 +91,14 @@ struct SearchFixture : ExerciseFixture {
         else
             w->rtbKeyWord->insert(keyword);
         QTest::mouseClick(w->cmdSearch, Qt::LeftButton);
+    }
+    // The whole search, to its end.
+    void search(frmSearch *w, const QString &keyword, bool onlyWord)
+    {
+        startSearch(w, keyword, onlyWord);
+        for (int turns = 0; turns < 10000 && !w->cmdSearch->isEnabled(); ++turns)
+            QCoreApplication::processEvents();
+        ASSERT_TRUE(w->cmdSearch->isEnabled()) << "the search did not end";
     }
 };
 }
@@ -163,7 +167,6 @@ TEST(frmSearch, FirstSearchBuildsTheIndexLaterSearchesFilterIt)
     f.search(w, "apple", false);
     EXPECT_TRUE(
         f.prompts.contains("正在256组数据中搜索，并为搜索建立索引以便提高您下一次搜索时的速度，请稍后…"));
-    EXPECT_EQ(f.pauses, 2);
     EXPECT_EQ(f.prompts.last(), "搜索完成，按照英文匹配共找到125组。");
     EXPECT_EQ(w->lsvContent->topLevelItemCount(), 125);
     EXPECT_TRUE(w->cmdPrint->isEnabled());
@@ -179,7 +182,6 @@ TEST(frmSearch, FirstSearchBuildsTheIndexLaterSearchesFilterIt)
     // More than 200 results: printing is advised against.
     f.search(w, "row", false);
     EXPECT_EQ(f.prompts.at(f.prompts.size() - 2), "正在检索，请稍后……");
-    EXPECT_EQ(f.pauses, 2);
     EXPECT_EQ(w->lsvContent->topLevelItemCount(), 250);
     EXPECT_FALSE(w->cmdPrint->isEnabled());
     EXPECT_EQ(w->lblReview->text(), "搜索到的结果太多，建议不要打印！");
@@ -197,6 +199,74 @@ TEST(frmSearch, FirstSearchBuildsTheIndexLaterSearchesFilterIt)
     EXPECT_EQ(f.prompts.at(f.prompts.size() - 2), "正在检索，请稍后……");
     EXPECT_EQ(f.prompts.last(), "搜索完成，按照中文匹配共找到2组。");
     EXPECT_EQ(SearchFixture::ids(w), (QStringList { "1", "2" }));
+}
+
+TEST(frmSearch, FirstSearchAnswersStopAndCloseBetweenItsSteps)
+{
+    enum Action { StopButton, AltF4, CloseButton };
+    for (Action action : { StopButton, AltF4, CloseButton }) {
+        SCOPED_TRACE(int(action));
+        SearchFixture f;
+        f.many(1494); // with the six sentences of book 1: 1500, and 747 of them hold "apple"
+        QPointer<frmSearch> w = f.open();
+        f.startSearch(w, "apple", false);
+        // The click is over while the pass goes on: the window answers meanwhile.
+        ASSERT_FALSE(SearchIndex::program().isBuilt());
+        const QString firstPass
+            = "正在1500组数据中搜索，并为搜索建立索引以便提高您下一次搜索时的速度，请稍后…";
+        EXPECT_EQ(f.prompts.last(), firstPass);
+        EXPECT_FALSE(w->cmdSearch->isEnabled());
+        EXPECT_FALSE(w->rtbKeyWord->isEnabled());
+        EXPECT_TRUE(w->cmdStop->isEnabled());
+        // Between the steps of the pass the progress shows, and the rows found so far.
+        QStringList progress;
+        for (int turns = 0; turns < 1000 && progress.size() < 2; ++turns) {
+            QCoreApplication::processEvents();
+            const QString text = w->lblReview->text();
+            if (!text.isEmpty() && !progress.contains(text))
+                progress << text;
+            f.clock.advance(100);
+        }
+        EXPECT_EQ(progress, (QStringList { "已经搜索了500组数据", "已经搜索了1000组数据" }));
+        EXPECT_EQ(w->lsvContent->topLevelItemCount(), (1000 - 6) / 2);
+
+        switch (action) {
+        case StopButton:
+            QTest::mouseClick(w->cmdStop, Qt::LeftButton);
+            EXPECT_EQ(f.prompts.last(), "搜索被终止");
+            EXPECT_TRUE(w->cmdSearch->isEnabled());
+            EXPECT_TRUE(w->rtbKeyWord->isEnabled());
+            break;
+        case AltF4:
+            QTest::keyClick(w, Qt::Key_F4, Qt::AltModifier);
+            EXPECT_TRUE(w.isNull() || w->isUnloaded());
+            break;
+        case CloseButton:
+            QTest::mouseClick(w->picWindowState[3], Qt::LeftButton);
+            EXPECT_TRUE(w.isNull() || w->isUnloaded());
+            break;
+        }
+        // Nothing of the pass runs on.
+        for (int turns = 0; turns < 20; ++turns)
+            QCoreApplication::processEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_FALSE(SearchIndex::program().isBuilt());
+        if (action == StopButton)
+            EXPECT_EQ(w->lsvContent->topLevelItemCount(), (1000 - 6) / 2);
+        else
+            EXPECT_TRUE(w.isNull());
+
+        // The next search goes through the whole course and finds what an uninterrupted one finds.
+        if (!w)
+            w = f.open();
+        f.prompts.clear();
+        f.search(w, "apple", false);
+        EXPECT_TRUE(f.prompts.contains(firstPass));
+        EXPECT_EQ(f.prompts.last(), "搜索完成，按照英文匹配共找到747组。");
+        EXPECT_EQ(w->lsvContent->topLevelItemCount(), 747);
+        EXPECT_TRUE(SearchIndex::program().isBuilt());
+        EXPECT_TRUE(w->lblReview->text() == "搜索到的结果太多，建议不要打印！");
+    }
 }
 
 TEST(frmSearch, PrintLimitOfTwoHundredRows)
