@@ -16,6 +16,8 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QResizeEvent>
+#include <QScrollArea>
+#include <QScrollBar>
 
 namespace {
 constexpr int kWidth = 264;
@@ -85,11 +87,22 @@ void frmWord::buildControls()
     lblPhonetic->setFont(QFont(kPhoneticFamilies, 12));
     lblPhonetic->setStyleSheet(QStringLiteral("color: #1f4e79;"));
 
-    lblMean = new QLabel(this);
+    // An entry longer than the panel scrolls: every line of it can be read at the designed size.
+    picMean = new QScrollArea(this);
+    picMean->setObjectName(QStringLiteral("picMean"));
+    picMean->setFrameShape(QFrame::NoFrame);
+    picMean->setWidgetResizable(true);
+    picMean->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    picMean->setAutoFillBackground(false);
+    picMean->viewport()->setAutoFillBackground(false);
+    lblMean = new QLabel;
     lblMean->setObjectName(QStringLiteral("lblMean"));
     lblMean->setWordWrap(true);
     lblMean->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     lblMean->setStyleSheet(QStringLiteral("color: #222;"));
+    picMean->setWidget(lblMean);
+    // (The area would paint the label's background over the panel's.)
+    lblMean->setAutoFillBackground(false);
 
     // The face and the labels on it drag the panel.
     for (QWidget *w : std::initializer_list<QWidget *> { lblMean, lblPhonetic })
@@ -108,7 +121,7 @@ void frmWord::layOut()
     lblWord->setGeometry(kMargin, kMargin, std::max(40, cmdRead->x() - 6 - kMargin), row);
     lblPhonetic->setGeometry(kMargin, kMargin + row + 4, w - 2 * kMargin, 24);
     const int meanTop = lblPhonetic->y() + lblPhonetic->height() + 2;
-    lblMean->setGeometry(kMargin, meanTop, w - 2 * kMargin, std::max(0, h - meanTop - kMargin));
+    picMean->setGeometry(kMargin, meanTop, w - 2 * kMargin, std::max(0, h - meanTop - kMargin));
 }
 
 void frmWord::resizeEvent(QResizeEvent *event)
@@ -130,7 +143,7 @@ void frmWord::paintEvent(QPaintEvent *)
         p.fillRect(rect(), g);
     }
     // A plain panel behind the texts keeps them readable on any skin.
-    p.fillRect(lblMean->geometry().adjusted(-3, -2, 3, 2), QColor(255, 255, 255, 200));
+    p.fillRect(picMean->geometry().adjusted(-3, -2, 3, 2), QColor(255, 255, 255, 200));
     p.setPen(QColor(120, 110, 80));
     p.drawRect(rect().adjusted(0, 0, -1, -1));
 }
@@ -155,6 +168,7 @@ void frmWord::lblWord_Change()
         lblMean->setText(DictionaryLookup::MeanText(*m_entry));
         lblPhonetic->setText(DictionaryLookup::PhoneticText(*m_entry));
     }
+    picMean->verticalScrollBar()->setValue(0);
     cmdRead->setEnabled(m_entry && WordRecording::Exists(m_entry->wordName));
     if (!InWordBook && cmdRead->isEnabled())
         cmdRead_Click();

@@ -9,6 +9,7 @@ class EffectPlayer;
 class QFrame;
 class QLabel;
 class QLineEdit;
+class QScrollArea;
 class lvButtons_H;
 
 // The pronouncing dictionary: for the word in lblWord its meaning, an English and a Chinese
@@ -55,6 +56,8 @@ public:
     // Controls, named as the other windows know them.
     QLineEdit *lblWord = nullptr;
     QLabel *lblMean = nullptr;
+    // Holds lblMean and scrolls it when the entry is taller than the panel.
+    QScrollArea *picMean = nullptr;
     QLabel *lblPhonetic = nullptr;
     lvButtons_H *cmdRead = nullptr;
     lvButtons_H *cmdStop = nullptr;
