@@ -379,9 +379,10 @@ void frmNewWord::Form_Load()
     if (mdlForms::isRegistered(QStringLiteral("frmWord"))) {
         m_dictionary = qobject_cast<frmWord *>(mdlForms::form(QStringLiteral("frmWord")));
         if (m_dictionary) {
+            // Docked first, so that the main window gets it back as it had it.
+            m_dictionary->DockInto(this);
             m_dictionary->hide();
             m_dictionary->InWordBook = true;
-            m_dictionary->DockInto(this);
         }
     }
 

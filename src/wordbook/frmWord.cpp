@@ -244,7 +244,17 @@ void frmWord::closeEvent(QCloseEvent *event)
 
 void frmWord::DockInto(QWidget *host)
 {
-    const bool shown = !isHidden();
+    // The main window gets the dictionary back as it had it, whatever the window that borrowed it
+    // did with it meanwhile.
+    QWidget *main = mdlForms::loaded(QStringLiteral("frmTarvessa"));
+    bool shown = !isHidden();
+    if (main && host == main) {
+        if (m_shownInMain)
+            shown = *m_shownInMain;
+        m_shownInMain.reset();
+    } else if (main && parentWidget() == main) {
+        m_shownInMain = shown;
+    }
     if (host) {
         setParent(host, Qt::Widget);
     } else {
@@ -252,8 +262,9 @@ void frmWord::DockInto(QWidget *host)
     }
     m_anchored = true;
     placeBottomRight();
-    if (shown)
-        show();
+    // Hidden explicitly: one that the move merely took off the screen would come back with its
+    // host.
+    setVisible(shown);
     raise();
 }
 
