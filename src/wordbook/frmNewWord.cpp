@@ -563,7 +563,7 @@ void frmNewWord::cmdNextWord_Click()
             return;
         }
     }
-    frmDialog::form()->setLblDialog(kNoNextWord);
+    frmDialog::form()->showTip(cmdNextWord, kNoNextWord);
 }
 
 void frmNewWord::cmdPreWord_Click()
@@ -577,7 +577,7 @@ void frmNewWord::cmdPreWord_Click()
             return;
         }
     }
-    frmDialog::form()->setLblDialog(kNoPreWord);
+    frmDialog::form()->showTip(cmdPreWord, kNoPreWord);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -686,7 +686,7 @@ void frmNewWord::CheckSpelling()
     const QString typed = rtbKeyWord->text();
     if (typed.isEmpty()) {
         mdlFunction::PlayUiSound(QStringLiteral("WordError"));
-        frmDialog::form()->setLblDialog(kNoInput);
+        frmDialog::form()->showTip(rtbKeyWord, kNoInput);
         return;
     }
     const int current = lstWord->currentRow();
