@@ -26,6 +26,26 @@ constexpr int kMargin = 8;
 // The phonetic letters need a font that holds the IPA block.
 const QStringList kPhoneticFamilies = { QStringLiteral("DejaVu Sans"), QStringLiteral("Noto Sans") };
 
+// The meaning and examples, wrapped at the label's width. It is as tall as its text without the
+// empty lines that an entry without examples ends in, so that such an entry has nothing to scroll.
+class MeanLabel : public QLabel {
+public:
+    using QLabel::QLabel;
+    int heightForWidth(int width) const override
+    {
+        QString shown = text();
+        while (shown.endsWith(u'\n'))
+            shown.chop(1);
+        const QMargins m = contentsMargins();
+        const int extra = 2 * margin();
+        const QRect text = fontMetrics().boundingRect(QRect(0, 0, width - extra - m.left() - m.right(), 100000),
+            int(alignment()) | Qt::TextWordWrap, shown);
+        return std::max(text.height() + extra + m.top() + m.bottom(), minimumHeight());
+    }
+    // The scroll area would otherwise keep the label as tall as all its lines.
+    QSize minimumSizeHint() const override { return { 0, 0 }; }
+};
+
 const QString kReadTip = QStringLiteral("朗读这个单词");
 const QString kStopTip = QStringLiteral("停止朗读");
 const QString kCloseTip = QStringLiteral("关闭词典");
@@ -95,7 +115,7 @@ void frmWord::buildControls()
     picMean->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     picMean->setAutoFillBackground(false);
     picMean->viewport()->setAutoFillBackground(false);
-    lblMean = new QLabel;
+    lblMean = new MeanLabel;
     lblMean->setObjectName(QStringLiteral("lblMean"));
     lblMean->setWordWrap(true);
     lblMean->setAlignment(Qt::AlignLeft | Qt::AlignTop);

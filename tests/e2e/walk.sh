@@ -527,6 +527,11 @@ walk_dictionary()
         local sx=$((WX + WW - DICT_W)) sy=$((WY + WH - DICT_H - STATUS_H))
         look_up $sx $sy "good"
         shot_dictionary "search-good" $sx $sy
+        before=$PANEL
+        wheel_meaning $sx $sy 5
+        shot_dictionary "search-good-scrolled" $sx $sy
+        check "the wheel scrolls the meaning of \"good\" on to its last line in the search window" \
+            meaning_moved "$before" "$PANEL"
         close_child frmSearch
     fi
 

@@ -175,7 +175,8 @@ TEST(frmWord, WritingTheWordBoxShowsTheEntry)
 
 // At the panel's designed size every line of an entry can be read: the meaning label is as tall
 // as its text wrapped at its width, and what the panel does not show at once comes into view with
-// the mouse wheel over it, its last line as well as its first.
+// the mouse wheel over it, its last line as well as its first. An entry without examples ("hello"
+// ends in empty lines) is shown whole, with nothing to scroll.
 TEST(frmWord, EveryLineOfAnEntryCanBeRead)
 {
     // The faces the program sets its windows in.
@@ -220,7 +221,11 @@ TEST(frmWord, EveryLineOfAnEntryCanBeRead)
         QCoreApplication::processEvents();
         QLabel *mean = w->lblMean;
         ASSERT_TRUE(mean->text().startsWith(QString::fromUtf8(word)));
-        EXPECT_GE(mean->height(), mean->heightForWidth(mean->width()));
+        const QString lines = mean->text().trimmed();
+        EXPECT_GE(mean->height(),
+            mean->fontMetrics().boundingRect(QRect(0, 0, mean->width(), 10000), Qt::TextWordWrap, lines).height());
+        if (mean->text().endsWith(u'\n'))
+            EXPECT_EQ(mean->visibleRegion().boundingRect(), mean->rect());
         wheel(-1);
         const QRect bottom = mean->visibleRegion().boundingRect();
         EXPECT_EQ(bottom.bottom(), mean->height() - 1);
