@@ -234,7 +234,8 @@ void ApplyIniLook(QWidget *frm)
             applyColour(
                 rtb, [](QTextEdit *box, VbColour v) { applyRtbColour(box, v, QStringLiteral("set colour")); },
                 colourSection, key + QLatin1String("_FONT"), Controls::vbWindowText);
-            applyColour(c, backColour, colourSection, key + QLatin1String("_BACK"), Controls::vbWindowBackground);
+            applyColour(
+                c, backColour, colourSection, key + QLatin1String("_BACK"), Controls::vbWindowBackground);
             continue;
         }
         if (hasFont(kind))
@@ -243,7 +244,8 @@ void ApplyIniLook(QWidget *frm)
             if (isCaptionOrMessage(c)) {
                 applyColour(c, foreColour, kSkinSection, key + QLatin1String("_FONT"), kCaptionDefault);
             } else {
-                applyColour(c, foreColour, colourSection, key + QLatin1String("_FONT"), Controls::vbWindowText);
+                applyColour(
+                    c, foreColour, colourSection, key + QLatin1String("_FONT"), Controls::vbWindowText);
                 applyColour(
                     c, backColour, colourSection, key + QLatin1String("_BACK"), Controls::vbWindowBackground);
             }
@@ -252,12 +254,12 @@ void ApplyIniLook(QWidget *frm)
             listViews << static_cast<QAbstractItemView *>(c);
         if (kind == Kind::PictureBox) {
             auto *pic = static_cast<PictureBox *>(c);
-            applyColour(pic, std::mem_fn(&PictureBox::setBackColour), colourSection, key + QLatin1String("_BACK"),
-                Controls::vbWindowBackground);
-            applyColour(pic, std::mem_fn(&PictureBox::setForeColour), colourSection, key + QLatin1String("_FORE"),
-                kPictureForeDefault);
-            applyColour(pic, std::mem_fn(&PictureBox::setFillColour), colourSection, key + QLatin1String("_FILL"),
-                kPictureFillDefault);
+            applyColour(pic, std::mem_fn(&PictureBox::setBackColour), colourSection,
+                key + QLatin1String("_BACK"), Controls::vbWindowBackground);
+            applyColour(pic, std::mem_fn(&PictureBox::setForeColour), colourSection,
+                key + QLatin1String("_FORE"), kPictureForeDefault);
+            applyColour(pic, std::mem_fn(&PictureBox::setFillColour), colourSection,
+                key + QLatin1String("_FILL"), kPictureFillDefault);
             if (c->objectName() == QLatin1String("picLsvBg"))
                 bands = pic;
         }

@@ -38,9 +38,10 @@ public:
             shown.chop(1);
         const QMargins m = contentsMargins();
         const int extra = 2 * margin();
-        const QRect text = fontMetrics().boundingRect(QRect(0, 0, width - extra - m.left() - m.right(), 100000),
-            int(alignment()) | Qt::TextWordWrap, shown);
-        return std::max(text.height() + extra + m.top() + m.bottom(), minimumHeight());
+        const QRect lines
+            = fontMetrics().boundingRect(QRect(0, 0, width - extra - m.left() - m.right(), 100000),
+                int(alignment()) | Qt::TextWordWrap, shown);
+        return std::max(lines.height() + extra + m.top() + m.bottom(), minimumHeight());
     }
     // The scroll area would otherwise keep the label as tall as all its lines.
     QSize minimumSizeHint() const override { return { 0, 0 }; }

@@ -170,7 +170,8 @@ TEST(SkinChooser, TheCaptionShowsRestoreOrMaximiseNotBoth)
     QList<QWidget *> seen;
     const int y = w.picWindowState[3]->geometry().center().y();
     for (int x = 0; x < w.width(); ++x)
-        if (QWidget *c = w.childAt(x, y); c && c->objectName() == QLatin1String("picWindowState") && !seen.contains(c))
+        if (QWidget *c = w.childAt(x, y);
+            c && c->objectName() == QLatin1String("picWindowState") && !seen.contains(c))
             seen << c;
     EXPECT_EQ(seen, QList<QWidget *>({ w.picWindowState[0], w.picWindowState[2], w.picWindowState[3] }));
     EXPECT_EQ(w.picWindowState[1]->geometry(), w.picWindowState[2]->geometry());

@@ -191,8 +191,9 @@ TEST(frmWord, EveryLineOfAnEntryCanBeRead)
         ASSERT_TRUE(lookup.connection().execute(
             QStringLiteral("INSERT INTO RecWord (WordID, WordName, WordMean, WordPhonetic, EnglishExample, "
                            "ChineseExample) VALUES (100001, 'holidays', ?, 'hQl@deIz', ?, ?)"),
-            { enciphered(QStringLiteral("假期；节日；休假（复数）；（英国英语）度假，外出旅行的一段时间，通常指学校或"
-                                             "工作单位放假的日子")),
+            { enciphered(QStringLiteral(
+                  "假期；节日；休假（复数）；（英国英语）度假，外出旅行的一段时间，通常指学校或"
+                  "工作单位放假的日子")),
                 enciphered(QStringLiteral("The children spent their long summer holidays at their "
                                           "grandparents' farm by the sea.")),
                 QStringLiteral("孩子们在海边祖父母的农场里度过了漫长的暑假。") }));
@@ -223,7 +224,9 @@ TEST(frmWord, EveryLineOfAnEntryCanBeRead)
         ASSERT_TRUE(mean->text().startsWith(QString::fromUtf8(word)));
         const QString lines = mean->text().trimmed();
         EXPECT_GE(mean->height(),
-            mean->fontMetrics().boundingRect(QRect(0, 0, mean->width(), 10000), Qt::TextWordWrap, lines).height());
+            mean->fontMetrics()
+                .boundingRect(QRect(0, 0, mean->width(), 10000), Qt::TextWordWrap, lines)
+                .height());
         if (mean->text().endsWith(u'\n'))
             EXPECT_EQ(mean->visibleRegion().boundingRect(), mean->rect());
         wheel(-1);
