@@ -15,6 +15,7 @@
 #include "platform/EventHook.h"
 #include "platform/PictureBox.h"
 #include "platform/Twips.h"
+#include "wordbook/DictionaryDock.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -294,28 +295,18 @@ void ChildWindowFrame::ShowFrame(int repaints)
 
 void ChildWindowFrame::DockDictionary()
 {
-    if (!mdlForms::isRegistered(QStringLiteral("frmWord")))
-        return;
-    m_dictionary = mdlForms::form(QStringLiteral("frmWord"));
-    if (!m_dictionary)
-        return;
-    const bool shown = !m_dictionary->isHidden();
-    m_dictionary->setParent(this, Qt::Widget);
-    m_dictionary->move(width() - m_dictionary->width(),
-        height() - m_dictionary->height() - (picStatus ? picStatus->height() : 0));
-    if (shown)
-        m_dictionary->show();
+    DictionaryDock::DockInto(this);
+    m_dictionary = DictionaryDock::dictionary();
+    // Its corner is the client area's, above the status line.
+    if (m_dictionary && m_dictionary->parentWidget() == this)
+        m_dictionary->move(m_dictionary->x(), std::max(0, m_dictionary->y() - statusLineHeight()));
 }
 
 void ChildWindowFrame::UndockDictionary()
 {
     if (!m_dictionary)
         return;
-    QWidget *main = mdlForms::loaded(QStringLiteral("frmTarvessa"));
-    const bool shown = !m_dictionary->isHidden();
-    m_dictionary->setParent(main, main ? Qt::Widget : Qt::Window);
-    if (shown)
-        m_dictionary->show();
+    DictionaryDock::HandBack();
     m_dictionary = nullptr;
 }
 
@@ -421,10 +412,15 @@ void ChildWindowFrame::picState_Resize()
         TileSkinStep(1);
 }
 
+int ChildWindowFrame::statusLineHeight() const
+{
+    return picStatus ? Twips::toPixels(kStatusHeight) : 0;
+}
+
 void ChildWindowFrame::layOutFrame()
 {
     const int captionPx = Twips::toPixels(kCaptionHeight);
-    const int statusPx = picStatus ? Twips::toPixels(kStatusHeight) : 0;
+    const int statusPx = statusLineHeight();
     picState->setGeometry(0, 0, width(), captionPx);
     if (picStatus) {
         picStatus->setGeometry(0, height() - statusPx, width(), statusPx);

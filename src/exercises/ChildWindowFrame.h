@@ -131,6 +131,8 @@ private:
     // used up without acting).
     bool keyUp(const QKeyEvent *event);
     void buildFrame();
+    // The height of the status line, 0 for a window without one.
+    int statusLineHeight() const;
     void picState_Resize();
     void layOutFrame();
     void dplPrompt_DispAgain();

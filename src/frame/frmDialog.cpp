@@ -23,6 +23,19 @@ constexpr int kGap = 50;         // twips between balloon and anchor
 constexpr int kShownAlpha = 230; // of 255
 constexpr int kFadeStep = 3;
 const QColor kTextColour(0, 0, 128);
+
+// Where the caption buttons (picWindowState) of the control's window lie on the screen; empty when
+// it shows none.
+QRect captionButtonsOf(const QWidget *control)
+{
+    QRect buttons;
+    if (!control)
+        return buttons;
+    for (const QWidget *b : control->window()->findChildren<QWidget *>())
+        if (b->objectName().startsWith(QLatin1String("picWindowState")) && b->isVisible())
+            buttons |= QRect(b->mapToGlobal(QPoint(0, 0)), b->size());
+    return buttons;
+}
 }
 
 frmDialog::frmDialog(QWidget *parent)
@@ -180,9 +193,14 @@ void frmDialog::layOut(const QString &text)
     if (top + windowHeightTw > screenH)
         top = screenH - windowHeightTw;
 
-    // 6. Into place.
+    // 6. Into place, clear of the caption buttons of the anchor's window: a balloon over them
+    //    would keep the learner from closing or moving the window for its ten seconds.
     setFixedSize(windowSize);
-    move(screenPx.x() + Twips::toPixels(left), screenPx.y() + Twips::toPixels(top));
+    QPoint at(screenPx.x() + Twips::toPixels(left), screenPx.y() + Twips::toPixels(top));
+    const QRect buttons = captionButtonsOf(anchor);
+    if (buttons.intersects(QRect(at, windowSize)))
+        at.setX(std::max(screenPx.x(), buttons.left() - Twips::toPixels(kGap) - windowSize.width()));
+    move(at);
 
     // 7. The text box shows the text over the label's place; the label is emptied for the next message.
     txtDialog->setPlainText(shown);

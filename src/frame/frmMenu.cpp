@@ -84,6 +84,8 @@ frmMenu::frmMenu(QWidget *parent)
     setObjectName(QStringLiteral("frmMenu"));
     mnuColour = new QMenu(QStringLiteral("mnuColour"), this);
     mnuColour->setObjectName(QStringLiteral("mnuColour"));
+    // Both separators are always drawn, also at the menu's edges and next to each other.
+    mnuColour->setSeparatorsCollapsible(false);
     auto add = [this](const char *name, const QString &caption) {
         QAction *a = mnuColour->addAction(caption);
         a->setObjectName(QLatin1String(name));

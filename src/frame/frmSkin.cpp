@@ -122,13 +122,16 @@ void frmSkin::buildControls()
         auto *b = new PictureBox(this);
         named(b, "picWindowState");
         Controls::setIndex(b, i);
-        b->setGeometry(kWidth - 4 - 22 * (4 - i), 2, 20, 20);
+        // Restore lies under maximise: the caption shows one of the two.
+        const int place = i == 0 ? 3 : i == 3 ? 1 : 2;
+        b->setGeometry(kWidth - 4 - 22 * place, 2, 20, 20);
         b->setCursor(i == 3 ? Qt::PointingHandCursor : Qt::ArrowCursor);
         if (i < 3)
             b->setToolTip(Text::StateTips[i]);
         connect(b, &PictureBox::clicked, this, [this, i] { picWindowState_Click(i); });
         picWindowState[i] = b;
     }
+    picWindowState[2]->raise();
 
     picSound = static_cast<PictureBox *>(named(new PictureBox(this), "picSound"));
     picSound->setAutoRedraw(true);

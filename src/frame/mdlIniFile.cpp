@@ -8,11 +8,14 @@
 
 #include <QAbstractItemView>
 #include <QFontDatabase>
+#include <QRegularExpression>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextEdit>
 
 #include <cmath>
+#include <functional>
+#include <optional>
 
 namespace {
 using Controls::Kind;
@@ -49,6 +52,30 @@ double pointSize(const QFont &f)
     if (f.pointSizeF() > 0)
         return f.pointSizeF();
     return f.pixelSize() > 0 ? f.pixelSize() * 72.0 / 96.0 : 9.0;
+}
+
+// A colour of the settings file: the key's default when it is missing, nothing when the stored text
+// is no number at all, so that the control keeps the colour it has (as it does for a number that
+// names no colour) instead of turning black.
+std::optional<VbColour> storedColour(const QString &section, const QString &key, VbColour defaultValue)
+{
+    const int value = mdlIniFile::ReadIniInt(section, key, defaultValue);
+    if (value != 0)
+        return value;
+    // 0 is black, or what the reading gives for a text that does not begin with a number.
+    static const QRegularExpression number(QStringLiteral("^[-+]?[0-9]"));
+    const QString text = PrivateProfile::getString(section, key, QString(), 256, mdlIniFile::IniFilePath());
+    if (!text.isEmpty() && !number.match(text).hasMatch())
+        return std::nullopt;
+    return value;
+}
+
+// Gives the control a colour of the settings file through setter, where the file holds one.
+template <typename Control, typename Setter>
+void applyColour(Control *c, Setter setter, const QString &section, const QString &key, VbColour defaultValue)
+{
+    if (const auto colour = storedColour(section, key, defaultValue))
+        setter(c, *colour);
 }
 
 // The font of the settings file, or the current one where the file holds no usable font.
@@ -199,37 +226,40 @@ void ApplyIniLook(QWidget *frm)
     for (QWidget *c : Controls::controlsOf(frm)) {
         const QString key = Controls::controlKey(c);
         const Kind kind = Controls::kindOf(c);
+        const auto foreColour = [](QWidget *w, VbColour v) { Controls::setForeColour(w, v); };
+        const auto backColour = [](QWidget *w, VbColour v) { Controls::setBackColour(w, v); };
         if (kind == Kind::RichTextBox) {
             auto *rtb = static_cast<QTextEdit *>(c);
             applyRtbFont(rtb, storedFont(fontSection, key, rtb->font()));
-            applyRtbColour(rtb,
-                ReadIniInt(colourSection, key + QLatin1String("_FONT"), Controls::vbWindowText),
-                QStringLiteral("set colour"));
-            Controls::setBackColour(
-                c, ReadIniInt(colourSection, key + QLatin1String("_BACK"), Controls::vbWindowBackground));
+            applyColour(
+                rtb, [](QTextEdit *box, VbColour v) { applyRtbColour(box, v, QStringLiteral("set colour")); },
+                colourSection, key + QLatin1String("_FONT"), Controls::vbWindowText);
+            applyColour(
+                c, backColour, colourSection, key + QLatin1String("_BACK"), Controls::vbWindowBackground);
             continue;
         }
         if (hasFont(kind))
             c->setFont(storedFont(fontSection, key, c->font()));
         if (hasTextAndBack(kind)) {
             if (isCaptionOrMessage(c)) {
-                Controls::setForeColour(
-                    c, ReadIniInt(kSkinSection, key + QLatin1String("_FONT"), kCaptionDefault));
+                applyColour(c, foreColour, kSkinSection, key + QLatin1String("_FONT"), kCaptionDefault);
             } else {
-                Controls::setForeColour(
-                    c, ReadIniInt(colourSection, key + QLatin1String("_FONT"), Controls::vbWindowText));
-                Controls::setBackColour(
-                    c, ReadIniInt(colourSection, key + QLatin1String("_BACK"), Controls::vbWindowBackground));
+                applyColour(
+                    c, foreColour, colourSection, key + QLatin1String("_FONT"), Controls::vbWindowText);
+                applyColour(
+                    c, backColour, colourSection, key + QLatin1String("_BACK"), Controls::vbWindowBackground);
             }
         }
         if (kind == Kind::ListView)
             listViews << static_cast<QAbstractItemView *>(c);
         if (kind == Kind::PictureBox) {
             auto *pic = static_cast<PictureBox *>(c);
-            pic->setBackColour(
-                ReadIniInt(colourSection, key + QLatin1String("_BACK"), Controls::vbWindowBackground));
-            pic->setForeColour(ReadIniInt(colourSection, key + QLatin1String("_FORE"), kPictureForeDefault));
-            pic->setFillColour(ReadIniInt(colourSection, key + QLatin1String("_FILL"), kPictureFillDefault));
+            applyColour(pic, std::mem_fn(&PictureBox::setBackColour), colourSection,
+                key + QLatin1String("_BACK"), Controls::vbWindowBackground);
+            applyColour(pic, std::mem_fn(&PictureBox::setForeColour), colourSection,
+                key + QLatin1String("_FORE"), kPictureForeDefault);
+            applyColour(pic, std::mem_fn(&PictureBox::setFillColour), colourSection,
+                key + QLatin1String("_FILL"), kPictureFillDefault);
             if (c->objectName() == QLatin1String("picLsvBg"))
                 bands = pic;
         }

@@ -379,9 +379,10 @@ void frmNewWord::Form_Load()
     if (mdlForms::isRegistered(QStringLiteral("frmWord"))) {
         m_dictionary = qobject_cast<frmWord *>(mdlForms::form(QStringLiteral("frmWord")));
         if (m_dictionary) {
+            // Docked first, so that the main window gets it back as it had it.
+            m_dictionary->DockInto(this);
             m_dictionary->hide();
             m_dictionary->InWordBook = true;
-            m_dictionary->DockInto(this);
         }
     }
 
@@ -562,7 +563,7 @@ void frmNewWord::cmdNextWord_Click()
             return;
         }
     }
-    frmDialog::form()->setLblDialog(kNoNextWord);
+    frmDialog::form()->showTip(cmdNextWord, kNoNextWord);
 }
 
 void frmNewWord::cmdPreWord_Click()
@@ -576,7 +577,7 @@ void frmNewWord::cmdPreWord_Click()
             return;
         }
     }
-    frmDialog::form()->setLblDialog(kNoPreWord);
+    frmDialog::form()->showTip(cmdPreWord, kNoPreWord);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -685,7 +686,7 @@ void frmNewWord::CheckSpelling()
     const QString typed = rtbKeyWord->text();
     if (typed.isEmpty()) {
         mdlFunction::PlayUiSound(QStringLiteral("WordError"));
-        frmDialog::form()->setLblDialog(kNoInput);
+        frmDialog::form()->showTip(rtbKeyWord, kNoInput);
         return;
     }
     const int current = lstWord->currentRow();

@@ -16,6 +16,8 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QResizeEvent>
+#include <QScrollArea>
+#include <QScrollBar>
 
 namespace {
 constexpr int kWidth = 264;
@@ -23,6 +25,27 @@ constexpr int kHeight = 172;
 constexpr int kMargin = 8;
 // The phonetic letters need a font that holds the IPA block.
 const QStringList kPhoneticFamilies = { QStringLiteral("DejaVu Sans"), QStringLiteral("Noto Sans") };
+
+// The meaning and examples, wrapped at the label's width. It is as tall as its text without the
+// empty lines that an entry without examples ends in, so that such an entry has nothing to scroll.
+class MeanLabel : public QLabel {
+public:
+    using QLabel::QLabel;
+    int heightForWidth(int width) const override
+    {
+        QString shown = text();
+        while (shown.endsWith(u'\n'))
+            shown.chop(1);
+        const QMargins m = contentsMargins();
+        const int extra = 2 * margin();
+        const QRect lines
+            = fontMetrics().boundingRect(QRect(0, 0, width - extra - m.left() - m.right(), 100000),
+                int(alignment()) | Qt::TextWordWrap, shown);
+        return std::max(lines.height() + extra + m.top() + m.bottom(), minimumHeight());
+    }
+    // The scroll area would otherwise keep the label as tall as all its lines.
+    QSize minimumSizeHint() const override { return { 0, 0 }; }
+};
 
 const QString kReadTip = QStringLiteral("朗读这个单词");
 const QString kStopTip = QStringLiteral("停止朗读");
@@ -85,11 +108,22 @@ void frmWord::buildControls()
     lblPhonetic->setFont(QFont(kPhoneticFamilies, 12));
     lblPhonetic->setStyleSheet(QStringLiteral("color: #1f4e79;"));
 
-    lblMean = new QLabel(this);
+    // An entry longer than the panel scrolls: every line of it can be read at the designed size.
+    picMean = new QScrollArea(this);
+    picMean->setObjectName(QStringLiteral("picMean"));
+    picMean->setFrameShape(QFrame::NoFrame);
+    picMean->setWidgetResizable(true);
+    picMean->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    picMean->setAutoFillBackground(false);
+    picMean->viewport()->setAutoFillBackground(false);
+    lblMean = new MeanLabel;
     lblMean->setObjectName(QStringLiteral("lblMean"));
     lblMean->setWordWrap(true);
     lblMean->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     lblMean->setStyleSheet(QStringLiteral("color: #222;"));
+    picMean->setWidget(lblMean);
+    // (The area would paint the label's background over the panel's.)
+    lblMean->setAutoFillBackground(false);
 
     // The face and the labels on it drag the panel.
     for (QWidget *w : std::initializer_list<QWidget *> { lblMean, lblPhonetic })
@@ -108,7 +142,7 @@ void frmWord::layOut()
     lblWord->setGeometry(kMargin, kMargin, std::max(40, cmdRead->x() - 6 - kMargin), row);
     lblPhonetic->setGeometry(kMargin, kMargin + row + 4, w - 2 * kMargin, 24);
     const int meanTop = lblPhonetic->y() + lblPhonetic->height() + 2;
-    lblMean->setGeometry(kMargin, meanTop, w - 2 * kMargin, std::max(0, h - meanTop - kMargin));
+    picMean->setGeometry(kMargin, meanTop, w - 2 * kMargin, std::max(0, h - meanTop - kMargin));
 }
 
 void frmWord::resizeEvent(QResizeEvent *event)
@@ -130,7 +164,7 @@ void frmWord::paintEvent(QPaintEvent *)
         p.fillRect(rect(), g);
     }
     // A plain panel behind the texts keeps them readable on any skin.
-    p.fillRect(lblMean->geometry().adjusted(-3, -2, 3, 2), QColor(255, 255, 255, 200));
+    p.fillRect(picMean->geometry().adjusted(-3, -2, 3, 2), QColor(255, 255, 255, 200));
     p.setPen(QColor(120, 110, 80));
     p.drawRect(rect().adjusted(0, 0, -1, -1));
 }
@@ -155,6 +189,7 @@ void frmWord::lblWord_Change()
         lblMean->setText(DictionaryLookup::MeanText(*m_entry));
         lblPhonetic->setText(DictionaryLookup::PhoneticText(*m_entry));
     }
+    picMean->verticalScrollBar()->setValue(0);
     cmdRead->setEnabled(m_entry && WordRecording::Exists(m_entry->wordName));
     if (!InWordBook && cmdRead->isEnabled())
         cmdRead_Click();
@@ -230,7 +265,17 @@ void frmWord::closeEvent(QCloseEvent *event)
 
 void frmWord::DockInto(QWidget *host)
 {
-    const bool shown = !isHidden();
+    // The main window gets the dictionary back as it had it, whatever the window that borrowed it
+    // did with it meanwhile.
+    QWidget *main = mdlForms::loaded(QStringLiteral("frmTarvessa"));
+    bool shown = !isHidden();
+    if (main && host == main) {
+        if (m_shownInMain)
+            shown = *m_shownInMain;
+        m_shownInMain.reset();
+    } else if (main && parentWidget() == main) {
+        m_shownInMain = shown;
+    }
     if (host) {
         setParent(host, Qt::Widget);
     } else {
@@ -238,8 +283,9 @@ void frmWord::DockInto(QWidget *host)
     }
     m_anchored = true;
     placeBottomRight();
-    if (shown)
-        show();
+    // Hidden explicitly: one that the move merely took off the screen would come back with its
+    // host.
+    setVisible(shown);
     raise();
 }
 

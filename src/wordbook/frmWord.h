@@ -9,6 +9,7 @@ class EffectPlayer;
 class QFrame;
 class QLabel;
 class QLineEdit;
+class QScrollArea;
 class lvButtons_H;
 
 // The pronouncing dictionary: for the word in lblWord its meaning, an English and a Chinese
@@ -38,7 +39,8 @@ public:
     // Plays the click effect and hides the dictionary.
     void cmdClose_Click();
 
-    // Docking: moves into host at its bottom-right corner, shown or hidden as before.
+    // Docking: moves into host at its bottom-right corner, shown or hidden as before; back in the
+    // main window it is shown or hidden as it was there before another window took it.
     Q_INVOKABLE void DockInto(QWidget *host);
     // Back into the main study window (a free-standing panel while there is none).
     Q_INVOKABLE void HandBack();
@@ -55,6 +57,8 @@ public:
     // Controls, named as the other windows know them.
     QLineEdit *lblWord = nullptr;
     QLabel *lblMean = nullptr;
+    // Holds lblMean and scrolls it when the entry is taller than the panel.
+    QScrollArea *picMean = nullptr;
     QLabel *lblPhonetic = nullptr;
     lvButtons_H *cmdRead = nullptr;
     lvButtons_H *cmdStop = nullptr;
@@ -87,6 +91,8 @@ private:
     DictionaryLookup m_lookup;
     std::optional<DictionaryRecord> m_entry;
     QPointer<QWidget> m_host;
+    // Whether the dictionary was shown in the main window when another window took it.
+    std::optional<bool> m_shownInMain;
     // The panel keeps its distance to the host's bottom-right corner until the learner drags it.
     bool m_anchored = true;
     bool m_dragging = false;

@@ -6,7 +6,8 @@
 #
 # Walks: main (the whole road, then a second start), damaged (a damaged learner database),
 # nocontent (a missing content database), foreign (a learning-record file of another learner),
-# ended (the session ends under a learner in the middle of a lesson).
+# ended (the session ends under a learner in the middle of a lesson), dictionary (the docked
+# dictionary's entry and its way back from every window that docks it).
 # Without a walk named, all of them run. Exit status 0 on success, 77 when the tools are missing.
 set -u
 DEMO=$(cd "$1" && pwd)
@@ -14,7 +15,7 @@ SOURCE=$2
 mkdir -p "$3"
 SHOTS=$(cd "$3" && pwd)
 shift 3
-WALKS=${*:-main damaged nocontent foreign ended}
+WALKS=${*:-main damaged nocontent foreign ended dictionary}
 
 for tool in Xvfb xdotool openbox import sqlcipher xprop; do
     if ! command -v "$tool" >/dev/null 2>&1; then
@@ -71,6 +72,7 @@ SKIN="upper 8 frmSkin"
 START="lower 0"
 NEXT="lower 2"
 REVIEW="lower 5 frmReview"
+DICTIONARY="lower 7"
 
 click_bar() # window row index
 {
@@ -132,15 +134,16 @@ pick_first() # x y
     wait_until 5 "the list to close" main_alone
 }
 
-# Opens a window from the command bar, looks at it and closes it again.
-# With a letter given, the window is opened by Alt and that letter instead of the mouse.
-child_walk() # row index form [letter]
+# Opens a window from the command bar; CHILD is its id. With a letter given, the window is opened
+# by Alt and that letter instead of the mouse. A window that has not been built is skipped (status 2).
+open_child() # row index form [letter]
 {
     local row=$1 index=$2 form=$3 letter=${4:-}
+    CHILD=""
     if ! registered "$form"; then
         log "SKIPPED: $form has not been built: its command-bar button opens nothing"
         E2E_SKIPS="$E2E_SKIPS $form"
-        return 0
+        return 2
     fi
     activate "$MAIN"
     if [ -n "$letter" ]; then
@@ -153,24 +156,39 @@ child_walk() # row index form [letter]
         fail "$form did not open from the command bar"
         return 1
     fi
-    local child=$FOUND
-    geometry "$child" || { fail "$form went away as it opened"; return 1; }
+    CHILD=$FOUND
+    geometry "$CHILD" || { fail "$form went away as it opened"; return 1; }
     log "$form open: ${WW}x$WH"
     sleep 0.3 # the skin is painted after the window is mapped
-    shot "$form"
-    if [ -n "${BODY_POINT[$form]:-}" ]; then
-        # shellcheck disable=SC2086
-        check "$form drags by an empty point of its body" drag_by "$child" ${BODY_POINT[$form]}
-        shot "$form-dragged"
-    fi
-    activate "$child"
+}
+
+# Closes the window opened last with Alt+F4: the main window comes back alone.
+close_child() # form
+{
+    activate "$CHILD"
     press alt+F4
-    if ! wait_until 10 "$form to close" is_hidden "$child" || ! wait_until 10 "the main window back" is_visible "$MAIN"; then
-        fail "$form did not close and give the screen back to the main window"
+    if ! wait_until 10 "$1 to close" is_hidden "$CHILD" || ! wait_until 10 "the main window back" is_visible "$MAIN"; then
+        fail "$1 did not close and give the screen back to the main window"
         return 1
     fi
-    wait_until 5 "the main window alone" main_alone || fail "a window stayed up after $form closed"
-    log "ok: $form opened and closed"
+    wait_until 5 "the main window alone" main_alone || fail "a window stayed up after $1 closed"
+}
+
+# Opens a window from the command bar, looks at it and closes it again.
+child_walk() # row index form [letter]
+{
+    local status=0
+    open_child "$@" || status=$?
+    [ "$status" = 2 ] && return 0
+    [ "$status" = 0 ] || return 1
+    shot "$3"
+    if [ -n "${BODY_POINT[$3]:-}" ]; then
+        # shellcheck disable=SC2086
+        check "$3 drags by an empty point of its body" drag_by "$CHILD" ${BODY_POINT[$3]}
+        shot "$3-dragged"
+    fi
+    close_child "$3" || return 1
+    log "ok: $3 opened and closed"
 }
 
 # Windows checked to drag by an empty point of their body: that point, in pixels from the
@@ -400,6 +418,163 @@ open_review_list()
         fi
     done
     return 1
+}
+
+# ---------------------------------------------------------------------------------------------
+# The docked dictionary: every line of an entry can be read, and every window that docks it gives
+# it back to the main window's bottom-right corner.
+
+# The panel's size, and the colour of the line around it.
+DICT_W=264 DICT_H=172
+DICT_EDGE="#786E50"
+# The status line under a child window's client area.
+STATUS_H=$(px 360)
+
+# The colours of a rectangle of the screen as it is now, each once.
+screen_colours() # x y width height
+{
+    import -window root -crop "${3}x${4}+${1}+${2}" +repage -depth 8 txt:- 2>/dev/null \
+        | awk 'NR > 1 { print $3 }' | sort -u
+}
+
+# Whether the dictionary is seen with its bottom-right corner on the window's: the line around the
+# panel runs along the whole top and left edges of a panel-sized rectangle in that corner.
+dictionary_in_corner() # window
+{
+    geometry "$1" || return 1
+    local x=$((WX + WW - DICT_W)) y=$((WY + WH - DICT_H))
+    [ "$(screen_colours $x $y $DICT_W 1)" = "$DICT_EDGE" ] && [ "$(screen_colours $x $y 1 $DICT_H)" = "$DICT_EDGE" ]
+}
+
+# Whether no part of the line around the panel is seen in the window's bottom-right corner.
+no_dictionary_in_corner() # window
+{
+    geometry "$1" || return 1
+    ! screen_colours $((WX + WW - DICT_W)) $((WY + WH - DICT_H)) $DICT_W $DICT_H | grep -qx "$DICT_EDGE"
+}
+
+# A screenshot of the panel alone, beside the step's screenshot of the whole screen; PANEL is its file.
+shot_dictionary() # name x y (the panel's top-left corner on the screen)
+{
+    shot "$1"
+    local last
+    last=$(printf '%s/%s-%02d-%s.png' "$SHOTS" "$WALK" "$E2E_SHOT" "$1")
+    PANEL=${last%.png}-panel.png
+    convert "$last" -crop "${DICT_W}x${DICT_H}+${2}+${3}" +repage "$PANEL" 2>/dev/null
+}
+
+# Types a word into the word box of the dictionary whose top-left corner is at x y on the screen.
+look_up() # x y word
+{
+    xdotool mousemove $(($1 + 40)) $(($2 + 20)) sleep 0.05 click 1
+    press ctrl+a BackSpace
+    type_text "$3"
+    sleep 0.5
+}
+
+# Turns the mouse wheel over the meaning of the dictionary at x y, down (5) or up (4).
+wheel_meaning() # x y button
+{
+    xdotool mousemove $(($1 + DICT_W / 2)) $(($2 + DICT_H - 40)) sleep 0.05 click --repeat 10 --delay 30 "$3"
+    sleep 0.3
+}
+
+# Whether the meaning (the panel below its word box and phonetic) differs between two panel pictures.
+meaning_moved() # picture picture
+{
+    [ "$(compare -metric AE -extract $((DICT_W - 16))x$((DICT_H - 72))+8+64 "$1" "$2" null: 2>&1)" != 0 ]
+}
+
+# Opens a window that docks the dictionary, maximised or not, and closes it: the main window has
+# the dictionary back in its bottom-right corner, shown or hidden as DICT_SHOWN (yes or no) says
+# it was there before.
+hand_back_walk() # row index form [maximised]
+{
+    local status=0
+    open_child "$1" "$2" "$3" || status=$?
+    [ "$status" = 2 ] && return 0
+    [ "$status" = 0 ] || return 1
+    if [ "${4:-}" = maximised ]; then
+        geometry "$CHILD" || return 1
+        click_in "$CHILD" $((WW - 39)) 10
+        wait_until 10 "$3 maximised" child_covers_screen || fail "$3 did not maximise"
+        sleep 0.3
+    fi
+    shot "$3${4:+-$4}"
+    close_child "$3" || return 1
+    if [ "$DICT_SHOWN" = yes ]; then
+        check "$3${4:+ ($4)} gave the dictionary back to the main window's bottom-right corner" \
+            wait_until 5 "the dictionary in the corner" dictionary_in_corner "$MAIN"
+    else
+        sleep 0.5
+        check "$3${4:+ ($4)} gave the dictionary back hidden, as it was" no_dictionary_in_corner "$MAIN"
+    fi
+    shot "back-from-$3${4:+-$4}"
+}
+
+child_covers_screen() { geometry "$CHILD" && [ "$WW" = 1280 ] && [ "$WH" = 1024 ]; }
+
+walk_dictionary()
+{
+    make_installation
+    # A word in Tester's word book, so that "单词W" opens.
+    wordbook_sql "insert into OurWord (User, NewWord, NewBool, Times, RightTimes, ErrTimes, Book, Lesson, Number)
+                  values ('Tester', 'stop', 1, 0, 0, 1, 1, 1, 1)" >/dev/null
+    start_program
+    wait_logon || die "no log-on window"
+    log_on Tester "pw-Tester1" || die "log-on as a new learner failed"
+    # A lesson at hand, for the windows that work on one.
+    pick_first $BOOK_X $BOOK_Y || die "no book list"
+    pick_first $LESSON_X $LESSON_Y || die "no lesson list"
+    DICT_SHOWN=yes
+    check "the dictionary starts in the main window's bottom-right corner" \
+        wait_until 10 "the dictionary in the corner" dictionary_in_corner "$MAIN"
+    geometry "$MAIN" || die "the main window went away"
+    local x=$((WX + WW - DICT_W)) y=$((WY + WH - DICT_H))
+
+    # An entry longer than the panel: its last line is brought into view with the wheel.
+    look_up $x $y "I'm"
+    shot_dictionary "dictionary-im" $x $y
+    local before=$PANEL
+    wheel_meaning $x $y 5
+    shot_dictionary "dictionary-im-scrolled" $x $y
+    check "the wheel scrolls the meaning of \"I'm\" on to its last line" meaning_moved "$before" "$PANEL"
+    wheel_meaning $x $y 4
+
+    # In the search window.
+    local status=0
+    open_child $SEARCH || status=$?
+    if [ "$status" = 0 ]; then
+        geometry "$CHILD"
+        local sx=$((WX + WW - DICT_W)) sy=$((WY + WH - DICT_H - STATUS_H))
+        look_up $sx $sy "good"
+        shot_dictionary "search-good" $sx $sy
+        before=$PANEL
+        wheel_meaning $sx $sy 5
+        shot_dictionary "search-good-scrolled" $sx $sy
+        check "the wheel scrolls the meaning of \"good\" on to its last line in the search window" \
+            meaning_moved "$before" "$PANEL"
+        close_child frmSearch
+    fi
+
+    # Every window that docks it gives it back; the dictation restored and maximised.
+    hand_back_walk $CONVERSE
+    hand_back_walk $CONVERSE maximised
+    # The dictionary button hides it and shows it again, in the corner.
+    activate "$MAIN"
+    click_bar "$MAIN" $DICTIONARY
+    check "\"词典I\" hides the dictionary" wait_until 5 "the dictionary hidden" no_dictionary_in_corner "$MAIN"
+    shot "dictionary-hidden"
+    DICT_SHOWN=no
+    hand_back_walk $SOUND
+    DICT_SHOWN=yes
+    click_bar "$MAIN" $DICTIONARY
+    check "\"词典I\" shows the dictionary again in the corner" \
+        wait_until 5 "the dictionary in the corner" dictionary_in_corner "$MAIN"
+    hand_back_walk $SEARCH maximised
+    hand_back_walk $NEWWORD
+
+    close_program
 }
 
 # ---------------------------------------------------------------------------------------------

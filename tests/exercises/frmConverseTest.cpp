@@ -6,6 +6,7 @@
 #include "platform/EffectPlayer.h"
 #include "platform/lvButtons_H.h"
 #include "study/ThreeStateBox.h"
+#include "wordbook/frmWord.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -251,27 +252,23 @@ TEST(frmConverse, OptionsOutsideTheirValuesKeepTheDefaultsAndAreSaved)
 TEST(frmConverse, DocksTheDictionaryAndHandsItSelectedEnglishWords)
 {
     ConverseFixture f;
-    QWidget word;
-    word.setObjectName("frmWord");
-    auto *lblWord = new QLabel(&word);
-    lblWord->setObjectName("lblWord");
-    word.resize(200, 120);
-    mdlForms::registerForm("frmWord", [&word] { return &word; });
-    word.setParent(&f.main);
+    mdlForms::registerForm("frmWord", [] { return new frmWord; });
+    auto *word = static_cast<frmWord *>(mdlForms::form("frmWord"));
+    word->DockInto(&f.main);
     QPointer<frmConverse> w = f.open();
-    EXPECT_EQ(word.parentWidget(), w.data());
+    EXPECT_EQ(word->parentWidget(), w.data());
     QTest::mouseClick(w->lblEnglish, Qt::LeftButton);
     QTest::keyClick(w, Qt::Key_S, Qt::AltModifier);
     ASSERT_FALSE(w->rtbEnglish->toPlainText().isEmpty());
     QTextCursor c(w->rtbEnglish->document());
     c.movePosition(QTextCursor::NextWord, QTextCursor::KeepAnchor);
     w->rtbEnglish->setTextCursor(c);
-    EXPECT_EQ(lblWord->text(), c.selectedText().trimmed());
-    EXPECT_FALSE(lblWord->text().isEmpty());
+    EXPECT_EQ(word->lblWord->text(), c.selectedText().trimmed());
+    EXPECT_FALSE(word->lblWord->text().isEmpty());
     w->Unload();
-    EXPECT_EQ(word.parentWidget(), &f.main);
-    word.setParent(nullptr);
-    // The stand-in dies with this test: later tests of the program find no dictionary.
+    EXPECT_EQ(word->parentWidget(), &f.main);
+    // Later tests of the program find no dictionary.
+    mdlForms::unload("frmWord");
     mdlForms::registerForm("frmWord", [] { return static_cast<QWidget *>(nullptr); });
 }
 

@@ -205,3 +205,48 @@ TEST_F(BalloonFixture, HidingTheAnchorsWindowStartsTheFadeAClickInItDoesNot)
     EXPECT_FALSE(balloon->tmrTransparent()->isEnabled());
     EXPECT_TRUE(balloon->isVisible());
 }
+
+// A balloon above a button just under the caption bar (the main window's new-words message) stays
+// on the screen and off the window's caption buttons, still above its button; where it does not
+// reach them, it keeps its place at the button's left edge.
+TEST_F(BalloonFixture, StaysOffTheCaptionButtonsOfItsWindow)
+{
+    const QString text = QStringLiteral("在课文[Lesson 1: At the Bus Stop 在公共汽车站]的学习中，\r\n"
+                                        "一共产生了2个生词，建议您使用“单词”功能进行学习。");
+    QWidget window(nullptr, Qt::FramelessWindowHint);
+    window.resize(560, 360);
+    QRect buttons;
+    for (int i = 0; i < 4; ++i) {
+        auto *b = new QWidget(&window);
+        b->setObjectName(QStringLiteral("picWindowState"));
+        b->setGeometry(window.width() - 29 - 19 * (i == 0 ? 3 : i == 3 ? 0 : 2), 2, 19, 16);
+        buttons |= b->geometry();
+    }
+    auto *newWord = new lvButtons_H(QStringLiteral("单词W"), &window);
+    newWord->setGeometry(380, 52, 64, 25);
+    struct Case {
+        const char *name;
+        QPoint corner; // the window's, relative to the screen's top-left
+        int anchorX;
+        bool moved;
+    };
+    const Case cases[] = {
+        { "window in the middle", { 60, 150 }, 380, true },
+        { "window at the screen's top-right corner", { screen.width() - 560, 0 }, 380, true },
+        { "balloon short of the buttons", { 60, 150 }, 8, false },
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        newWord->move(c.anchorX, newWord->y());
+        window.move(screen.topLeft() + c.corner);
+        window.show();
+        QCoreApplication::processEvents();
+        balloon->showTip(newWord, text);
+        const QRect g = balloon->geometry();
+        EXPECT_TRUE(screen.contains(g));
+        EXPECT_FALSE(g.intersects(buttons.translated(window.mapToGlobal(QPoint(0, 0)))));
+        EXPECT_LT(g.bottom(), newWord->mapToGlobal(QPoint(0, 0)).y());
+        if (!c.moved)
+            EXPECT_EQ(g.left(), newWord->mapToGlobal(QPoint(0, 0)).x());
+    }
+}

@@ -146,24 +146,44 @@ TEST(SettingsFile, CaptionColourComesFromTheSkinChooserSection)
     EXPECT_EQ(ReadIniInt("COLOURfrmOther", "lblCaption_FONT", -1), 0x00AA00);
 }
 
-// Values that are no numbers read as 0 (black), values that are no colour leave the control as it
-// was, fonts that do not exist keep the design font, values without "?" read as empty text.
+// Colour values that are no colour (no number at all, or a number that names no colour) leave the
+// control's colour as it was, text, background and picture colours alike; fonts that do not exist
+// keep the design font; values without "?" read as empty text.
 TEST(SettingsFile, BadValuesNeitherFailNorBreakTheWindow)
 {
     TempProgramFolder folder;
     folder.text("tq4815.dat",
-        "[COLOURfrmTest]\r\nlblInfo_FONT=red?\r\ntxtName_FONT=-5?\r\n"
-        "txtName_BACK=16777216?\r\nlstItems_BACK=-2147483633?\r\npicMain_BACK=99999999999?\r\n"
+        "[COLOURfrmTest]\r\nlblInfo_FONT=red?\r\nlblInfo_BACK=?\r\ntxtName_FONT=-5?\r\n"
+        "txtName_BACK=16777216?\r\nlstItems_FONT=abc?\r\nlstItems_BACK=-2147483633?\r\n"
+        "picMain_BACK=99999999999?\r\npicMain_FILL=white?\r\nrtbText_FONT=blue?\r\nrtbText_BACK=x1?\r\n"
+        "[COLOURfrmSkin]\r\nlblCaption_FONT=none?\r\n"
         "[FONTfrmTest]\r\ntxtName_NAME=NoSuchFontAnywhere?\r\ntxtName_SIZE=x?\r\n"
         "lstItems_NAME=DejaVu Serif\r\nlstItems_SIZE=-3?\r\n");
     SkinTestWindow w;
-    const QColor textBefore = w.txtName->palette().color(QPalette::Text);
+    // The window's designed colours, none of them black.
+    Controls::setForeColour(w.lblInfo, 0x0000C0);
+    Controls::setBackColour(w.lblInfo, 0xE0F0F0);
+    Controls::setForeColour(w.lblCaption, 0x804000);
+    Controls::setForeColour(w.lstItems, 0x008000);
+    Controls::setBackColour(w.rtbText, 0xF0FFFF);
+    w.picMain->setFillColour(0x102030);
+    QTextCharFormat green;
+    green.setForeground(QColor(0, 0x80, 0));
+    ApplyToWholeText(w.rtbText, QStringLiteral("set colour"), green);
+    const auto colourOf = [](QWidget *c, QPalette::ColorRole role) { return c->palette().color(role); };
+    const QColor textBefore = colourOf(w.txtName, QPalette::Text);
     ApplyIniLook(w.form.get());
-    EXPECT_EQ(w.lblInfo->palette().color(QPalette::WindowText), QColor(Qt::black));
-    EXPECT_EQ(w.txtName->palette().color(QPalette::Text), textBefore);
+    EXPECT_EQ(colourOf(w.lblInfo, QPalette::WindowText), QColor(0xC0, 0, 0));
+    EXPECT_EQ(colourOf(w.lblInfo, QPalette::Window), QColor(0xF0, 0xF0, 0xE0));
+    EXPECT_EQ(colourOf(w.lblCaption, QPalette::WindowText), QColor(0, 0x40, 0x80));
+    EXPECT_EQ(colourOf(w.txtName, QPalette::Text), textBefore);
     EXPECT_EQ(
         Controls::backColour(w.txtName), Controls::fromQColor(w.txtName->palette().color(QPalette::Base)));
+    EXPECT_EQ(colourOf(w.lstItems, QPalette::Text), QColor(0, 0x80, 0));
     EXPECT_EQ(Controls::backColour(w.lstItems), qint32(0x8000000Fu)); // button face, a system colour
+    EXPECT_EQ(w.picMain->fillColour(), 0x102030);
+    EXPECT_EQ(textColourAt(w.rtbText, 0), QColor(0, 0x80, 0));
+    EXPECT_EQ(colourOf(w.rtbText, QPalette::Base), QColor(0xFF, 0xFF, 0xF0));
     EXPECT_EQ(w.txtName->font().family(), QStringLiteral("DejaVu Sans"));
     EXPECT_EQ(w.txtName->font().pointSize(), 9);
     EXPECT_EQ(ReadIniString("FONTfrmTest", "lstItems_NAME", "x?"), QString());

@@ -15,17 +15,20 @@ namespace {
 using Items = frmMenu::Items;
 
 // Right-clicks the control with real events and returns the items the menu showed (by caption);
-// the item named `choose` is then chosen with the keyboard, otherwise the menu is closed.
-QStringList rightClick(QWidget *control, const QString &choose = {})
+// the item named `choose` is then chosen with the keyboard, otherwise the menu is closed. The
+// separators the menu draws are counted into separatorsDrawn.
+QStringList rightClick(QWidget *control, const QString &choose = {}, int *separatorsDrawn = nullptr)
 {
     QStringList shown;
-    whenOpen([&shown, choose](QWidget *open) {
+    whenOpen([&shown, choose, separatorsDrawn](QWidget *open) {
         auto *menu = qobject_cast<QMenu *>(open);
         if (!menu)
             return false;
         for (QAction *a : menu->actions())
             if (a->isVisible() && !a->isSeparator())
                 shown << a->text();
+            else if (separatorsDrawn && a->isSeparator() && !menu->actionGeometry(a).isEmpty())
+                ++*separatorsDrawn;
         QAction *pick = nullptr;
         for (QAction *a : menu->actions())
             if (a->isVisible() && !a->isSeparator() && !choose.isEmpty() && a->text() == choose)
@@ -86,6 +89,21 @@ TEST(ColourMenu, ItemsByKindOfTarget)
     };
     for (const auto &c : cases)
         EXPECT_EQ(frmMenu::itemsFor(c.target), c.items) << c.target->objectName().toStdString();
+}
+
+// The two separators are drawn whichever items are hidden around them: at the menu's edges (an
+// ordinary label shows only 文字颜色 between them) and next to each other (a picture box).
+TEST(ColourMenu, BothSeparatorsAreDrawnForEveryKindOfTarget)
+{
+    SkinTestWindow w;
+    w.form->show();
+    for (QWidget *target : { static_cast<QWidget *>(w.lblInfo), static_cast<QWidget *>(w.picMain),
+             static_cast<QWidget *>(w.lsvContent) }) {
+        mdlMenu::OfferColourMenu(target);
+        int drawn = 0;
+        rightClick(target, {}, &drawn);
+        EXPECT_EQ(drawn, 2) << target->objectName().toStdString();
+    }
 }
 
 // The menu opens on the right-button release, changes the control at once, writes nothing; the

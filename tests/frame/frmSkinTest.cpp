@@ -159,6 +159,24 @@ TEST(SkinChooser, CaptionColourDefaultLookAndClosing)
     mdlForms::unload(QStringLiteral("frmTarvessa"));
 }
 
+// The caption shows the hide, maximise and close buttons side by side; the restore button lies
+// under the maximise button (the chooser is never maximised), so only one of the two is seen.
+TEST(SkinChooser, TheCaptionShowsRestoreOrMaximiseNotBoth)
+{
+    TestInstallation inst;
+    ASSERT_TRUE(inst.isValid());
+    frmSkin w;
+    w.show();
+    QList<QWidget *> seen;
+    const int y = w.picWindowState[3]->geometry().center().y();
+    for (int x = 0; x < w.width(); ++x)
+        if (QWidget *c = w.childAt(x, y);
+            c && c->objectName() == QLatin1String("picWindowState") && !seen.contains(c))
+            seen << c;
+    EXPECT_EQ(seen, QList<QWidget *>({ w.picWindowState[0], w.picWindowState[2], w.picWindowState[3] }));
+    EXPECT_EQ(w.picWindowState[1]->geometry(), w.picWindowState[2]->geometry());
+}
+
 // What a learner sees of a skinned window in each skin (artefacts under build/screenshots).
 TEST(SkinChooser, ScreenshotsOfASkinnedWindow)
 {

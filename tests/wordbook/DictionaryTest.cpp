@@ -4,6 +4,7 @@
 #include "frame/mdlForms.h"
 #include "frame/mdlPhonetic.h"
 #include "platform/EffectPlayer.h"
+#include "platform/Fonts.h"
 #include "platform/InstallationSettings.h"
 #include "platform/lvButtons_H.h"
 #include "support/TestInstallation.h"
@@ -19,6 +20,7 @@
 #include <QPointer>
 #include <QSignalSpy>
 #include <QTest>
+#include <QWheelEvent>
 #include <gtest/gtest.h>
 
 namespace {
@@ -169,6 +171,72 @@ TEST(frmWord, WritingTheWordBoxShowsTheEntry)
     QTest::keyClicks(w->lblWord, QStringLiteral("bed"));
     EXPECT_TRUE(w->lblMean->text().startsWith(QStringLiteral("bed\n床")));
     EXPECT_FALSE(w->isReading());
+}
+
+// At the panel's designed size every line of an entry can be read: the meaning label is as tall
+// as its text wrapped at its width, and what the panel does not show at once comes into view with
+// the mouse wheel over it, its last line as well as its first. An entry without examples ("hello"
+// ends in empty lines) is shown whole, with nothing to scroll.
+TEST(frmWord, EveryLineOfAnEntryCanBeRead)
+{
+    // The faces the program sets its windows in.
+    Fonts::install();
+    DictionaryFixture f;
+    {
+        DictionaryLookup lookup;
+        ASSERT_TRUE(lookup.open());
+        const auto enciphered = [](const QString &text) {
+            return mdlEncrypt::CipherHex(1, mdlEncrypt::GetCipherKey(1), mdlEncrypt::TextToHex(text));
+        };
+        ASSERT_TRUE(lookup.connection().execute(
+            QStringLiteral("INSERT INTO RecWord (WordID, WordName, WordMean, WordPhonetic, EnglishExample, "
+                           "ChineseExample) VALUES (100001, 'holidays', ?, 'hQl@deIz', ?, ?)"),
+            { enciphered(QStringLiteral(
+                  "假期；节日；休假（复数）；（英国英语）度假，外出旅行的一段时间，通常指学校或"
+                  "工作单位放假的日子")),
+                enciphered(QStringLiteral("The children spent their long summer holidays at their "
+                                          "grandparents' farm by the sea.")),
+                QStringLiteral("孩子们在海边祖父母的农场里度过了漫长的暑假。") }));
+    }
+    f.main.show();
+    frmWord *w = f.word();
+    w->InWordBook = true;
+    w->DockInto(&f.main);
+    w->show();
+    const QSize designed = w->size();
+    // The wheel turned over the meaning, passed up from the label as the platform passes it.
+    const auto wheel = [w](int steps) {
+        for (int i = 0; i < 30; ++i)
+            for (QWidget *to = w->lblMean; to && to != w; to = to->parentWidget()) {
+                const QPoint at = to->rect().center();
+                QWheelEvent e(QPointF(at), QPointF(to->mapToGlobal(at)), QPoint(), QPoint(0, 120 * steps),
+                    Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+                QApplication::sendEvent(to, &e);
+                if (e.isAccepted())
+                    break;
+            }
+    };
+    for (const char *word : { "hello", "I'm", "good", "holidays" }) {
+        SCOPED_TRACE(word);
+        w->LookUp(QString::fromUtf8(word));
+        QCoreApplication::processEvents();
+        QLabel *mean = w->lblMean;
+        ASSERT_TRUE(mean->text().startsWith(QString::fromUtf8(word)));
+        const QString lines = mean->text().trimmed();
+        EXPECT_GE(mean->height(),
+            mean->fontMetrics()
+                .boundingRect(QRect(0, 0, mean->width(), 10000), Qt::TextWordWrap, lines)
+                .height());
+        if (mean->text().endsWith(u'\n'))
+            EXPECT_EQ(mean->visibleRegion().boundingRect(), mean->rect());
+        wheel(-1);
+        const QRect bottom = mean->visibleRegion().boundingRect();
+        EXPECT_EQ(bottom.bottom(), mean->height() - 1);
+        EXPECT_EQ(bottom.width(), mean->width());
+        wheel(1);
+        EXPECT_EQ(mean->visibleRegion().boundingRect().top(), 0);
+    }
+    EXPECT_EQ(w->size(), designed);
 }
 
 // A looked-up word is read aloud from its deciphered copy, which goes when the reading ends;

@@ -58,6 +58,14 @@ struct WordBookFixture : ExerciseFixture {
             s << combo->itemText(i) + u'|' + combo->itemData(i).toString();
         return s;
     }
+    // Whether the tip balloon stands just above the control, its left edge at the control's.
+    static bool balloonAbove(const QWidget *control)
+    {
+        const QRect balloon = frmDialog::form()->geometry();
+        const QPoint at = control->mapToGlobal(QPoint(0, 0));
+        return frmDialog::form()->isVisible() && balloon.left() == at.x() && balloon.bottom() < at.y()
+            && at.y() - balloon.bottom() <= 8;
+    }
     // Lets windows that closed go away.
     static void settle() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
     static void spell(frmNewWord *w, const QString &typed)
@@ -95,11 +103,13 @@ TEST(frmNewWord, ListsBooksLessonsAndWords)
     EXPECT_EQ(w->rtbEnglish->toPlainText(), "Oh, good. I ***** want to be late for work.");
     EXPECT_EQ(w->rtbChinese->toPlainText(), "噢，太好了。我上班可不想迟到。");
 
-    // Next and previous new word stop at the ends with their balloon texts.
+    // Next and previous new word stop at the ends with their balloon texts, over their buttons.
     w->cmdNextWord_Click();
     EXPECT_EQ(frmDialog::form()->shownText(), frmNewWord::kNoNextWord);
+    EXPECT_TRUE(f.balloonAbove(w->cmdNextWord));
     w->cmdPreWord_Click();
     EXPECT_EQ(frmDialog::form()->shownText(), frmNewWord::kNoPreWord);
+    EXPECT_TRUE(f.balloonAbove(w->cmdPreWord));
     EXPECT_EQ(w->lstWord->currentRow(), 0);
     w->Unload();
     f.settle();
@@ -146,9 +156,10 @@ TEST(frmNewWord, SpellingCountsAndMastersWords)
     QPointer<frmNewWord> w = f.open();
     ASSERT_EQ(w->selectedWord(), "don't");
 
-    // An empty box: the balloon asks for a word and nothing is counted.
+    // An empty box: the balloon over it asks for a word and nothing is counted.
     QTest::keyClick(w->rtbKeyWord, Qt::Key_Return);
     EXPECT_EQ(frmDialog::form()->shownText(), frmNewWord::kNoInput);
+    EXPECT_TRUE(f.balloonAbove(w->rtbKeyWord));
     EXPECT_EQ(f.row(dont).times, 0);
 
     // Wrong (letter case counts): one more error, the text stays selected for the next try.
