@@ -29,7 +29,7 @@ QStringList SpaceItems()
 
 QString Greeting(const QString &userName, int logOnNum)
 {
-    if (logOnNum == 1)
+    if (logOnNum == 0)
         return QStringLiteral("欢迎新同学 ") + userName + QStringLiteral("。");
     return userName + QStringLiteral(" 同学你好，这是你第") + QString::number(logOnNum + 1)
         + QStringLiteral("次开始学习。");

@@ -20,7 +20,8 @@ QString LessonItemText(int lessonId, const QString &nameEn, const QString &nameC
 QStringList ReadTimesItems();
 // The pause list in seconds: 1 to 20, then 30, 40, 50, 60.
 QStringList SpaceItems();
-// The greeting after log-on; logOnNum is the stored count of finished study runs.
+// The greeting after log-on; logOnNum is the stored count of finished study runs (0 in a new
+// learner's row: the first run is welcomed, every later one named by its number).
 QString Greeting(const QString &userName, int logOnNum);
 // The question asked before the window closes; logOnNum as kept by the window (0 on a first run).
 QString QuitQuestion(const QString &userName, int logOnNum);

@@ -1207,11 +1207,9 @@ void frmTarvessa::ReadOption()
     cmbReadTimes->setCurrentText(QStringLiteral("3"));
     if (stored->readTimes)
         cmbReadTimes->setCurrentText(QString::number(*stored->readTimes));
-    if (stored->logOnNum) {
-        if (*stored->logOnNum != 1)
-            mlngLogOnNum = *stored->logOnNum;
-        lblReview->setText(StudyTexts::Greeting(gUserName, *stored->logOnNum));
-    }
+    // No count stored is no run finished, as the save counts it.
+    mlngLogOnNum = stored->logOnNum.value_or(0);
+    lblReview->setText(StudyTexts::Greeting(gUserName, mlngLogOnNum));
     if (stored->chineseChk)
         ThreeStateBox::setValue(chkChinese, *stored->chineseChk);
     if (stored->englishChk)

@@ -261,6 +261,7 @@ private:
     Recordset morsRecContent;
     bool mblnRequery = false;
     bool mblnReshow = false;
+    // The learner's finished study runs as read at load; the run under way is the next one.
     qint32 mlngLogOnNum = 0;
     // Tick counters of the two flashing timers, kept across restarts.
     int mFlashCount = 0;

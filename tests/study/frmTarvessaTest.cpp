@@ -167,7 +167,7 @@ TEST_F(MainWindow, AfterLogOnListsTheBooksAndChoosingPreparesTheLesson)
     EXPECT_EQ(w->cmbBook->currentIndex(), -1); // a new learner has no last book
     EXPECT_EQ(w->cmbLesson->count(), 0);
     EXPECT_TRUE(disabled(w, {"cmdStart", "cmdSound", "cmdChoose", "cmdConverse", "cmdStop", "cmdReview"}));
-    EXPECT_EQ(w->lblReview->text(), QStringLiteral("小明 同学你好，这是你第1次开始学习。"));
+    EXPECT_EQ(w->lblReview->text(), QStringLiteral("欢迎新同学 小明。"));
     EXPECT_EQ(w->lblPrompt->text(), QStringLiteral("准备"));
     EXPECT_EQ(w->lblVersion[2]->text(), QStringLiteral("数据版本：2026.12"));
     EXPECT_EQ(w->lblVersion[3]->text(), QStringLiteral("语音版本：2026.11"));
@@ -260,7 +260,7 @@ TEST_F(MainWindow, ReviewTakesTheReviewListsAndStopGivesTheStudyLessonBack)
 TEST_F(MainWindow, BadStoredOptionsKeepTheDesignedValues)
 {
     gCourseDb.execute(QStringLiteral("INSERT INTO RecUser (UserName, BookID, LessonID, LogOnNum, ChineseChk, EnglishChk, "
-                                     "cmbReadTimes, chkErrRead, chkType) VALUES ('Bo', 9, 9, 1, 5, NULL, 250, -1, NULL)"));
+                                     "cmbReadTimes, chkErrRead, chkType) VALUES ('Bo', 9, 9, NULL, 5, NULL, 250, -1, NULL)"));
     frmTarvessa *w = logOn(QStringLiteral("Bo"));
     ASSERT_NE(w, nullptr);
     EXPECT_EQ(w->cmbBook->currentIndex(), -1); // book 9 does not exist
@@ -269,7 +269,40 @@ TEST_F(MainWindow, BadStoredOptionsKeepTheDesignedValues)
     EXPECT_EQ(w->cmbReadTimes->currentText(), QStringLiteral("3"));
     EXPECT_EQ(w->chkErrRead->checkState(), Qt::Checked);
     EXPECT_EQ(w->chkType->checkState(), Qt::Checked);
-    EXPECT_EQ(w->lblReview->text(), QStringLiteral("欢迎新同学 Bo。"));
+    EXPECT_EQ(w->lblReview->text(), QStringLiteral("欢迎新同学 Bo。")); // no count stored: no run finished yet
+}
+
+// A new learner's runs, each ended with the close question: the first is welcomed, every later one
+// is greeted by its own number, and the question names the run it ends; none is counted twice.
+TEST_F(MainWindow, EachStudyRunIsGreetedAndEndedUnderItsOwnNumber)
+{
+    struct Run {
+        const char *greeting;
+        const char *question;
+    };
+    const Run runs[] = {
+        {"欢迎新同学 Lin。", "Lin 同学，确定要结束你的第1次学习吗？"},
+        {"Lin 同学你好，这是你第2次开始学习。", "Lin 同学，确定要结束你的第2次学习吗？"},
+        {"Lin 同学你好，这是你第3次开始学习。", "Lin 同学，确定要结束你的第3次学习吗？"},
+    };
+    int finished = 0;
+    for (const Run &run : runs) {
+        SCOPED_TRACE(finished + 1);
+        gUserName.clear();
+        frmTarvessa *w = logOn(QStringLiteral("Lin"));
+        ASSERT_NE(w, nullptr);
+        EXPECT_EQ(w->lblReview->text(), QString::fromUtf8(run.greeting));
+        BoxSeen question;
+        pressOnNextBox(&question, 0);
+        QPointer<frmTarvessa> alive(w);
+        QTest::mouseClick(w->picWindowState[3], Qt::LeftButton);
+        EXPECT_EQ(question.text, QString::fromUtf8(run.question));
+        clock.advance(5000);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        ASSERT_FALSE(alive);
+        ASSERT_TRUE(mdlDataBase::OpenDatabases());
+        EXPECT_EQ(recUser(QStringLiteral("Lin")).value(2), QVariant(++finished));
+    }
 }
 
 TEST_F(MainWindow, ClosingAsksSavesTheOptionsAndReopeningRestoresThem)
