@@ -36,6 +36,7 @@ void ensureRegistered()
 }
 
 bool g_waiting = false;
+QPointer<QWidget> g_waitingBox;
 }
 
 ButtonMarkup ParseButtons(const QString &markup)
@@ -101,6 +102,7 @@ int MegBox(QWidget *Owner, const QString &Text, const QString &Buttons, const QS
         owner->setEnabled(false);
 
     g_waiting = true;
+    g_waitingBox = box.data();
     QEventLoop loop;
     QObject::connect(box.data(), &MsgBoxWindow::answered, &loop, &QEventLoop::quit);
     QObject::connect(box.data(), &QObject::destroyed, &loop, &QEventLoop::quit);
@@ -108,6 +110,7 @@ int MegBox(QWidget *Owner, const QString &Text, const QString &Buttons, const QS
     if (box && gMsgBoxResult == -2)
         loop.exec();
     g_waiting = false;
+    g_waitingBox.clear();
     if (gMsgBoxResult == -2)
         gMsgBoxResult = -1;
 
@@ -116,6 +119,11 @@ int MegBox(QWidget *Owner, const QString &Text, const QString &Buttons, const QS
     if (owner)
         owner->setEnabled(true);
     return gMsgBoxResult;
+}
+
+QWidget *WaitingBox()
+{
+    return g_waiting ? g_waitingBox.data() : nullptr;
 }
 
 }

@@ -30,4 +30,7 @@ QList<int> ButtonLefts(int count, int firstLeft, int buttonWidth, int panelWidth
 int MegBox(QWidget *Owner, const QString &Text, const QString &Buttons, const QString &Caption,
            bool UseLarge = false);
 
+// The message window that waits for an answer now; nullptr when none does.
+QWidget *WaitingBox();
+
 }

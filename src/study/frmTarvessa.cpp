@@ -46,6 +46,7 @@
 #include <QSystemTrayIcon>
 #include <QTextEdit>
 #include <QUrl>
+#include <QWindow>
 
 namespace {
 // Every size of the window is given in twips, 15 to a pixel at 96 dpi.
@@ -871,6 +872,8 @@ void frmTarvessa::paintEvent(QPaintEvent *)
 
 bool frmTarvessa::eventFilter(QObject *watched, QEvent *event)
 {
+    if (refuseWindowManagerClose(watched, event))
+        return true;
     if (previewKey(watched, event))
         return true;
     if (event->type() == QEvent::MouseButtonRelease) {
@@ -882,6 +885,19 @@ bool frmTarvessa::eventFilter(QObject *watched, QEvent *event)
             }
     }
     return QWidget::eventFilter(watched, event);
+}
+
+bool frmTarvessa::refuseWindowManagerClose(QObject *watched, QEvent *event)
+{
+    if (event->type() != QEvent::Close || !event->spontaneous() || !windowHandle() || watched != static_cast<QObject *>(windowHandle()))
+        return false;
+    QWidget *question = mdlMegBox::WaitingBox();
+    if (!question)
+        return false;
+    event->ignore();
+    question->raise();
+    question->activateWindow();
+    return true;
 }
 
 bool frmTarvessa::Form_QueryUnload(bool requestedByCode)

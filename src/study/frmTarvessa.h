@@ -152,6 +152,10 @@ private:
     // The window is shown again after a window it handed the screen to has closed.
     void ChildWindowClosed();
     bool previewKey(QObject *watched, QEvent *event);
+    // The window manager's close of this window (Alt+F4 on it) while a question waits over it: the
+    // question stays to be answered, its answer decides. (The close question waits inside the
+    // window's own close, where the window system would take any further close as granted.)
+    bool refuseWindowManagerClose(QObject *watched, QEvent *event);
     void MoveContent(bool stepBack);
     void morsRecContent_MoveComplete();
     void chkChinese_Click();

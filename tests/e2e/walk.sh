@@ -6,7 +6,8 @@
 #
 # Walks: main (the whole road, then a second start), damaged (a damaged learner database),
 # nocontent (a missing content database), foreign (a learning-record file of another learner),
-# ended (the session ends under a learner in the middle of a lesson).
+# ended (the session ends under a learner in the middle of a lesson), question (Alt+F4 on the
+# main window while its close question is up).
 # Without a walk named, all of them run. Exit status 0 on success, 77 when the tools are missing.
 set -u
 DEMO=$(cd "$1" && pwd)
@@ -14,7 +15,7 @@ SOURCE=$2
 mkdir -p "$3"
 SHOTS=$(cd "$3" && pwd)
 shift 3
-WALKS=${*:-main damaged nocontent foreign ended}
+WALKS=${*:-main damaged nocontent foreign ended question}
 
 for tool in Xvfb xdotool openbox import sqlcipher xprop; do
     if ! command -v "$tool" >/dev/null 2>&1; then
@@ -490,6 +491,40 @@ walk_ended()
     fi
     check "the read-times option was saved" sql_is 1 learner_sql "select cmbReadTimes from RecUser where UserName='Tester'"
     check "the lesson at hand was saved" sql_is "1|1" learner_sql "select BookID, LessonID from RecUser where UserName='Tester'"
+}
+
+# The learner brings the main window to the front while its close question is up and presses
+# Alt+F4 there: the program goes on, the question stays and its answer ends the program.
+walk_question()
+{
+    make_installation
+    start_program
+    wait_logon || die "no log-on window"
+    log_on Tester "pw-Tester1" || die "log-on as a new learner failed"
+    wait_until 15 "the tip balloons to fade" main_only || fail "a window stays over the main window"
+    activate "$MAIN"
+    click_in "$MAIN" $((MAIN_W - 20)) 10
+    OTHER_MIN_AREA=40000 wait_other_window 10 "the close question" "$MAIN" || die "no close question"
+    local question=$FOUND
+    shot "close-question"
+    # (The question answers itself with its default button after ten seconds.)
+    activate "$MAIN"
+    check "the main window is the active window" [ "$(xdotool getactivewindow 2>/dev/null)" = "$MAIN" ]
+    press alt+F4
+    if wait_program_end 3; then
+        fail "Alt+F4 on the main window ended the program past its close question (status $APP_STATUS)"
+        return 1
+    fi
+    shot "alt-f4-under-the-question"
+    check "the close question is still up" is_visible "$question"
+    activate "$question"
+    press Return
+    if ! wait_program_end 20; then
+        fail "the program did not end after the close question"
+        return 1
+    fi
+    check "the program ended cleanly (status $APP_STATUS)" [ "$APP_STATUS" = 0 ]
+    check "the run was counted once" sql_is 1 learner_sql "select LogOnNum from RecUser where UserName='Tester'"
 }
 
 # Runs a file dialog of the log-on window: the file name typed, Enter.

@@ -17,6 +17,7 @@
 #include "support/TestInstallation.h"
 
 #include <QCheckBox>
+#include <QCloseEvent>
 #include <QComboBox>
 #include <QDesktopServices>
 #include <QDir>
@@ -24,9 +25,11 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QTest>
+#include <QtTest/qtestspontaneevent.h>
 #include <QTextEdit>
 #include <QSystemTrayIcon>
 #include <QTimer>
+#include <QWindow>
 #include <functional>
 #include <gtest/gtest.h>
 
@@ -389,6 +392,53 @@ TEST_F(MainWindow, TheSessionEndingUnderTheCloseQuestionSavesAndUnloads)
     EXPECT_EQ(recUser(QStringLiteral("Kim")).value(5), QVariant(7));
     if (alive)
         alive->close();
+}
+
+// The window manager closes the main window (Alt+F4 on it) while the close question is up: the
+// question stays to be answered, and its answer is what counts.
+TEST_F(MainWindow, AWindowManagerCloseUnderTheCloseQuestionLeavesTheQuestionToAnswer)
+{
+    gCourseDb.execute(QStringLiteral("INSERT INTO RecUser (UserName, LogOnNum) VALUES ('Kim', 4)"));
+    frmTarvessa *w = logOn(QStringLiteral("Kim"));
+    ASSERT_NE(w, nullptr);
+    QPointer<frmTarvessa> alive(w);
+    // Delivered as the window system delivers the window manager's close: a spontaneous event to
+    // the window's surface, through the application (sendEvent would make it the program's own).
+    const auto closeFromTheWindowManager = [&] {
+        QCloseEvent close;
+        QSpontaneKeyEvent::setSpontaneous(&close);
+        qApp->notify(w->windowHandle(), &close);
+        return !close.isAccepted();
+    };
+    for (const int answer : {1, 0}) {
+        SCOPED_TRACE(answer);
+        bool refused = false, stillAsked = false;
+        BoxSeen seen;
+        QTimer::singleShot(0, [&] {
+            QPointer<MsgBoxWindow> question = qobject_cast<MsgBoxWindow *>(gCurrentForm.data());
+            if (!question)
+                return;
+            refused = closeFromTheWindowManager();
+            stillAsked = question && question->isVisible() && gCurrentForm == question && alive
+                && alive->windowHandle() && alive->windowHandle()->isVisible();
+            if (question) {
+                seen.note(*question);
+                QTest::mouseClick(question->buttons().at(answer), Qt::LeftButton);
+            }
+        });
+        QTest::mouseClick(w->picWindowState[3], Qt::LeftButton);
+        EXPECT_TRUE(refused);
+        EXPECT_TRUE(stillAsked);
+        EXPECT_EQ(seen.text, QStringLiteral("Kim 同学，确定要结束你的第5次学习吗？"));
+        ASSERT_TRUE(alive);
+        EXPECT_TRUE(gContentDb.isOpen());
+        EXPECT_EQ(w->isVisible(), answer == 1); // cancelled: the window stays; confirmed: it is hidden to end
+    }
+    clock.advance(5000);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(alive);
+    ASSERT_TRUE(mdlDataBase::OpenDatabases());
+    EXPECT_EQ(recUser(QStringLiteral("Kim")).value(2), QVariant(5)); // the run counted once
 }
 
 // A child window still loaded when the program ends (hidden with its caption button) saves its
