@@ -7,6 +7,16 @@ QString LessonItemText(int lessonId, const QString &nameEn, const QString &nameC
     return QStringLiteral("Lesson %1: ").arg(lessonId) + nameEn + QLatin1Char(' ') + nameCn;
 }
 
+QString LessonRecord(const QString &lessonText)
+{
+    return lessonText + QStringLiteral(" 的学习记录");
+}
+
+QString ReviewRecord(const QString &lessonText, const QString &reviewNum)
+{
+    return lessonText + QStringLiteral(" 第") + reviewNum + QStringLiteral("次复习的记录");
+}
+
 QStringList ReadTimesItems()
 {
     QStringList items;

@@ -14,6 +14,11 @@ inline const QString kUpdateButtons = QStringLiteral("^是&^否&@0#");
 inline const QString kUpdateTitle = QStringLiteral("更新检查");
 inline const QString kHomePagePrefix = QStringLiteral("主　　页：");
 
+// What the learner is told could not be saved: the lesson studied, the review, the run at closing.
+inline const QString kRunRecord = QStringLiteral("本次学习的设置和学习次数");
+QString LessonRecord(const QString &lessonText);
+QString ReviewRecord(const QString &lessonText, const QString &reviewNum);
+
 // "Lesson 3: Title 标题"; a Null title adds nothing (the blank between the two stays).
 QString LessonItemText(int lessonId, const QString &nameEn, const QString &nameCn);
 // The read-count list: 1 to 20, then 30 to 100 in tens.

@@ -931,17 +931,17 @@ void frmTarvessa::closeEvent(QCloseEvent *event)
         event->ignore();
         return;
     }
-    Form_Unload();
+    Form_Unload(true);
     event->accept();
 }
 
 void frmTarvessa::UnloadWithoutAsking()
 {
     if (!m_unloaded)
-        Form_Unload();
+        Form_Unload(false);
 }
 
-void frmTarvessa::Form_Unload()
+void frmTarvessa::Form_Unload(bool tellNotSaved)
 {
     m_unloaded = true;
     gMainWindowEnding = true;
@@ -951,7 +951,7 @@ void frmTarvessa::Form_Unload()
     }
     QCoreApplication::processEvents();
     mdlIniFile::SaveIniLook(this);
-    SaveOption();
+    const bool optionsSaved = SaveOption();
     LessonPlayer->setFileName(QString());
     mdlFunction::PlayUiSound(QString());
     QCoreApplication::processEvents();
@@ -966,6 +966,13 @@ void frmTarvessa::Form_Unload()
     for (const char *name : {"frmDialog", "frmChoose", "frmConverse", "frmGame", "frmHelp", "frmMenu", "frmMsgBox",
                              "frmNewWord", "frmPrefect", "frmReview", "frmSearch", "frmSkin", "frmSound", "frmWord"})
         mdlForms::unload(QLatin1String(name));
+    // What the learner's options and the windows' options could not keep is told once, before the
+    // end; at the end of the session nobody is there to answer.
+    QStringList notSaved = mdlMegBox::TakeNotedNotSaved();
+    if (!optionsSaved)
+        notSaved.prepend(StudyTexts::kRunRecord);
+    if (tellNotSaved && !notSaved.isEmpty())
+        mdlMegBox::TellNotSaved(nullptr, notSaved);
     mdlDataBase::CloseDatabases();
     const QString data = mdlFunction::DataPath();
     for (const QString &file : {data + gWordTempStem + QStringLiteral(".snd"), data + gWordTempStem + QStringLiteral("c.snd"),
@@ -1236,7 +1243,7 @@ void frmTarvessa::ReadOption()
         ThreeStateBox::setValue(chkType, *stored->type);
 }
 
-void frmTarvessa::SaveOption()
+bool frmTarvessa::SaveOption()
 {
     LearnerOptions options;
     if (!cmbBook->currentText().isEmpty())
@@ -1251,7 +1258,7 @@ void frmTarvessa::SaveOption()
         options.readTimes = readTimes;
     options.errRead = ThreeStateBox::value(chkErrRead);
     options.type = ThreeStateBox::value(chkType);
-    LearnerOptionStore::Save(gCourseDb, gUserName, options);
+    return LearnerOptionStore::Save(gCourseDb, gUserName, options) != LearnerOptionStore::SaveResult::Refused;
 }
 
 void frmTarvessa::tmrStudyTime_Timer()

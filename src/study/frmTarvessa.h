@@ -44,7 +44,8 @@ public:
     // Ends the program as a confirmed close does, without the question: the look and the options
     // are saved, every window unloads and the temporary files go. Nothing happens once unloaded.
     Q_INVOKABLE void UnloadWithoutAsking();
-    void SaveOption();
+    // False when the learner database refused the write.
+    bool SaveOption();
     void ReadOption();
     // Enters the review state for the one lesson the review list put into the review lists.
     void Review();
@@ -121,7 +122,8 @@ private:
     void Form_Resize();
     // False when the unload is cancelled.
     bool Form_QueryUnload(bool requestedByCode);
-    void Form_Unload();
+    // tellNotSaved: whether what could not be saved is told (not at the end of the session).
+    void Form_Unload(bool tellNotSaved);
 
     void picState_Resize();
     void picButton_Resize();

@@ -4,6 +4,9 @@
 #include "frame/ctlDisplay.h"
 #include "frame/mdlDataBase.h"
 #include "frame/mdlForms.h"
+#include "platform/EffectPlayer.h"
+#include "frame/mdlFunctionSound.h"
+#include "frame/frmDialog.h"
 #include "frame/mdlMain.h"
 #include "logon/frmLogOn.h"
 #include "platform/Clock.h"
@@ -14,6 +17,7 @@
 #include "platform/lvButtons_H.h"
 #include "study/frmTarvessa.h"
 #include "support/BoxSeen.h"
+#include "support/RefusedWrites.h"
 #include "support/TestInstallation.h"
 
 #include <QCheckBox>
@@ -24,6 +28,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QRegularExpression>
 #include <QTest>
 #include <QtTest/qtestspontaneevent.h>
 #include <QTextEdit>
@@ -31,6 +36,7 @@
 #include <QTimer>
 #include <QWindow>
 #include <functional>
+#include <memory>
 #include <gtest/gtest.h>
 
 namespace {
@@ -439,6 +445,184 @@ TEST_F(MainWindow, AWindowManagerCloseUnderTheCloseQuestionLeavesTheQuestionToAn
     EXPECT_FALSE(alive);
     ASSERT_TRUE(mdlDataBase::OpenDatabases());
     EXPECT_EQ(recUser(QStringLiteral("Kim")).value(2), QVariant(5)); // the run counted once
+}
+
+namespace {
+// Every row of the learner's tables and of the word book, as text, table by table.
+QStringList learnerRows()
+{
+    QStringList rows;
+    const auto dump = [&rows](Connection &db, const char *table) {
+        Recordset rs;
+        if (!rs.open(db, QStringLiteral("SELECT * FROM %1 ORDER BY rowid").arg(QLatin1String(table)))) {
+            rows << QStringLiteral("%1 unreadable").arg(QLatin1String(table));
+            return;
+        }
+        for (; !rs.eof(); rs.moveNext()) {
+            QStringList values;
+            for (const QString &f : rs.fieldNames())
+                values << f + QLatin1Char('=') + rs.value(f).toString();
+            rows << QLatin1String(table) + QLatin1Char(' ') + values.join(QLatin1Char(','));
+        }
+    };
+    dump(gCourseDb, "RecUser");
+    dump(gCourseDb, "RecStudy");
+    dump(gCourseDb, "RecOption");
+    dump(gNewWordDb, "OurWord");
+    return rows;
+}
+
+QString notSaved(const QString &what)
+{
+    return what + QStringLiteral("没能保存：磁盘已满，或程序文件夹不能写入。");
+}
+}
+
+// A learner studies with one of the files refusing writes (read only for everyone, root included),
+// with the learner folder read only, or with the disk full: each study write that fails is told
+// (what was not saved, and why) in place of the congratulation and its sound, and every row of the
+// databases that refused is afterwards as it was before.
+TEST_F(MainWindow, StudyThatCannotBeSavedIsToldAndNothingIsLost)
+{
+    enum class Refusal { LearnerFile, WordBookFile, ContentFile, LearnerFolder, FullDisk };
+    struct Case {
+        Refusal refusal;
+        bool learnerRefuses, wordBookRefuses;
+    };
+    const Case cases[] = {
+        {Refusal::LearnerFile, true, false},   {Refusal::WordBookFile, false, true},
+        {Refusal::ContentFile, false, false},  {Refusal::LearnerFolder, true, true},
+        {Refusal::FullDisk, true, true},
+    };
+    const QString memory = inst.file(QStringLiteral("Memory"));
+    const QString lesson1 = QStringLiteral("Lesson 1: At the Bus Stop 在公共汽车站");
+    const QString review = QStringLiteral("Lesson 2: A New Neighbour 新邻居");
+    mdlForms::registerForm(QStringLiteral("frmSound"), [] {
+        auto *child = new QWidget;
+        QObject::connect(child, &QObject::destroyed,
+                         [] { mdlDataBase::WriteOptionItem(QStringLiteral("frmSoundcmbReadTimes"), QStringLiteral("5")); });
+        return child;
+    });
+    for (const Case &c : cases) {
+        SCOPED_TRACE(int(c.refusal));
+        // The learner as the last run left him: one review of lesson 2 due, nothing in the word book.
+        mdlDataBase::CloseDatabases();
+        for (const QString &file : {QStringLiteral("Course.dat"), QStringLiteral("NewWord.dat")}) {
+            QFile::remove(memory + QLatin1Char('/') + file);
+            ASSERT_TRUE(QFile::copy(demoFolder() + QStringLiteral("/Memory/") + file, memory + QLatin1Char('/') + file));
+        }
+        ASSERT_TRUE(mdlDataBase::OpenDatabases());
+        ASSERT_TRUE(gCourseDb.execute(QStringLiteral("INSERT INTO RecUser (UserName, chkStudyPlan) VALUES ('Kim', 1)")));
+        ASSERT_TRUE(gCourseDb.execute(QStringLiteral(
+            "INSERT INTO RecStudy VALUES ('Kim', '日常英语 第一册', 1, 'A New Neighbour 新邻居', 2, '2026-03-02 09:00:00', 0)")));
+        mdlDataBase::CloseDatabases();
+
+        SmallDisk disk(512 * 1024);
+        std::unique_ptr<RefusedWrites> refused;
+        switch (c.refusal) {
+        case Refusal::LearnerFile:
+            refused = std::make_unique<RefusedWrites>(memory + QStringLiteral("/Course.dat"));
+            break;
+        case Refusal::WordBookFile:
+            refused = std::make_unique<RefusedWrites>(memory + QStringLiteral("/NewWord.dat"));
+            break;
+        case Refusal::ContentFile:
+            refused = std::make_unique<RefusedWrites>(inst.file(QStringLiteral("data/tarvessa.ecp")));
+            break;
+        case Refusal::LearnerFolder:
+            refused = std::make_unique<RefusedWrites>(memory);
+            break;
+        case Refusal::FullDisk:
+            // The learner folder moves onto a small disk, which is then filled.
+            ASSERT_TRUE(disk.isMounted());
+            for (const QString &file : {QStringLiteral("Course.dat"), QStringLiteral("NewWord.dat")})
+                ASSERT_TRUE(QFile::rename(memory + QLatin1Char('/') + file, disk.folder() + QLatin1Char('/') + file));
+            ASSERT_TRUE(QDir(memory).removeRecursively());
+            ASSERT_TRUE(QFile::link(disk.folder(), memory));
+            ASSERT_TRUE(disk.fillLeaving(0));
+            break;
+        }
+        ASSERT_TRUE(!refused || refused->isActive());
+        ASSERT_TRUE(mdlDataBase::OpenDatabases());
+        const QStringList before = learnerRows();
+
+        BoxAnswerer answerer;
+        gUserName.clear();
+        frmTarvessa *w = logOn(QStringLiteral("Kim"), true);
+        ASSERT_NE(w, nullptr);
+        ASSERT_NE(mdlForms::form(QStringLiteral("frmSound")), nullptr);
+        EffectPlayer &effects = mdlFunction::UiSoundDevice();
+
+        // A sentence typed wrong: its missed words go into the word book, or the balloon says they could not.
+        choose(w->cmbBook, 0);
+        choose(w->cmbLesson, 0);
+        ASSERT_EQ(w->cmbLesson->currentText(), lesson1);
+        QTest::mouseClick(w->cmdStart, Qt::LeftButton);
+        QTest::keyClicks(w->rtbInput, QStringLiteral("Excuse me, is this the stap for the number 12 bas?"));
+        QTest::keyClick(w->rtbInput, Qt::Key_Return);
+        EXPECT_EQ(frmDialog::form()->shownText(),
+                  c.wordBookRefuses ? QStringLiteral("拼写有错误，漏掉的单词没能加入生词本：磁盘已满，或程序文件夹不能写入。")
+                                    : QStringLiteral("拼写有错误,2个单词已经被加入生词本。"));
+        EXPECT_EQ(w->cmdNewWord->isEnabled(), !c.wordBookRefuses);
+
+        // The end of the lesson: the congratulation and its sound only for a lesson that was saved.
+        for (int i = 0; i < 30 && w->cmdNext->isEnabled(); ++i)
+            QTest::mouseClick(w->cmdNext, Qt::LeftButton);
+        const bool finishSounds = effects.currentFile().endsWith(QLatin1String("Finish.wav"), Qt::CaseInsensitive);
+        EXPECT_EQ(w->lblPrompt->text(), c.learnerRefuses ? notSaved(lesson1 + QStringLiteral(" 的学习记录"))
+                                                         : QStringLiteral("恭喜你完成 ") + lesson1 + QStringLiteral(" 的课程。"));
+        EXPECT_EQ(finishSounds, !c.learnerRefuses);
+
+        // The review that is due, as the review list starts it, played to its end.
+        w->cmbReviewBook->addItem(QStringLiteral("日常英语 第一册"), 1);
+        w->cmbReviewLesson->addItem(review, 2);
+        w->txtReviewDate->setText(QStringLiteral("2026-03-02 09:00:00"));
+        w->txtReviewNum->setText(QStringLiteral("1"));
+        w->Review();
+        QTest::mouseClick(w->cmdStart, Qt::LeftButton);
+        for (int i = 0; i < 30 && w->cmdNext->isEnabled(); ++i)
+            QTest::mouseClick(w->cmdNext, Qt::LeftButton);
+        EXPECT_FALSE(w->isReviewing());
+        EXPECT_EQ(w->lblPrompt->text(), c.learnerRefuses ? notSaved(review + QStringLiteral(" 第1次复习的记录"))
+                                                         : QStringLiteral("恭喜你完成 ") + review + QStringLiteral(" 第1次复习。"));
+
+        // Closing: the options and the count of the run, and the options of the window still loaded.
+        QPointer<frmTarvessa> alive(w);
+        QTest::mouseClick(w->picWindowState[3], Qt::LeftButton);
+        clock.advance(5000);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_FALSE(alive);
+
+        QStringList told = {QStringLiteral("Kim 同学，确定要结束你的第1次学习吗？")};
+        if (c.learnerRefuses)
+            told = QStringList{notSaved(QStringLiteral("本次登录的时间和学习模式")),
+                               notSaved(lesson1 + QStringLiteral(" 的学习记录")),
+                               notSaved(review + QStringLiteral(" 第1次复习的记录")), told.first(),
+                               notSaved(QStringLiteral("本次学习的设置和学习次数、各窗口的设置"))};
+        EXPECT_EQ(answerer.texts, told) << answerer.texts.join(QLatin1Char('|')).toStdString();
+
+        ASSERT_TRUE(mdlDataBase::OpenDatabases());
+        const QStringList after = learnerRows();
+        const auto tableRows = [](const QStringList &rows, const QString &table) {
+            return rows.filter(QRegularExpression(QLatin1Char('^') + table + QLatin1Char(' ')));
+        };
+        for (const QString &table : {QStringLiteral("RecUser"), QStringLiteral("RecStudy"), QStringLiteral("RecOption")})
+            if (c.learnerRefuses)
+                EXPECT_EQ(tableRows(after, table), tableRows(before, table)) << table.toStdString();
+            else
+                EXPECT_NE(tableRows(after, table), tableRows(before, table)) << table.toStdString();
+        if (c.wordBookRefuses)
+            EXPECT_EQ(tableRows(after, QStringLiteral("OurWord")), tableRows(before, QStringLiteral("OurWord")));
+        else
+            EXPECT_EQ(tableRows(after, QStringLiteral("OurWord")).size(), 2);
+
+        mdlDataBase::CloseDatabases();
+        refused.reset();
+        if (c.refusal == Refusal::FullDisk) {
+            QFile::remove(memory);
+            QDir().mkpath(memory);
+        }
+    }
 }
 
 // A child window still loaded when the program ends (hidden with its caption button) saves its
