@@ -37,6 +37,7 @@
 #include <QWindow>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <gtest/gtest.h>
 
 namespace {
@@ -479,24 +480,32 @@ QString notSaved(const QString &what)
 }
 
 // A learner studies with one of the files refusing writes (read only for everyone, root included),
-// with the learner folder read only, or with the disk full: each study write that fails is told
-// (what was not saved, and why) in place of the congratulation and its sound, and every row of the
-// databases that refused is afterwards as it was before.
+// with the learner folder read only, or with the disk full or nearly full: each study write that
+// fails is told (what was not saved, and why) in place of the congratulation and its sound, each
+// write that is told was not made and each that is not told was, and every row of the databases
+// that refused is afterwards as it was before.
 TEST_F(MainWindow, StudyThatCannotBeSavedIsToldAndNothingIsLost)
 {
-    enum class Refusal { LearnerFile, WordBookFile, ContentFile, LearnerFolder, FullDisk };
+    enum class Refusal { LearnerFile, WordBookFile, ContentFile, LearnerFolder, FullDisk, NearlyFullDisk };
     struct Case {
         Refusal refusal;
-        bool learnerRefuses, wordBookRefuses;
+        // Which database refuses; nothing where it depends on what still fits.
+        std::optional<bool> learnerRefuses, wordBookRefuses;
     };
     const Case cases[] = {
-        {Refusal::LearnerFile, true, false},   {Refusal::WordBookFile, false, true},
-        {Refusal::ContentFile, false, false},  {Refusal::LearnerFolder, true, true},
-        {Refusal::FullDisk, true, true},
+        {Refusal::LearnerFile, true, false},  {Refusal::WordBookFile, false, true},
+        {Refusal::ContentFile, false, false}, {Refusal::LearnerFolder, true, true},
+        {Refusal::FullDisk, true, true},      {Refusal::NearlyFullDisk, std::nullopt, std::nullopt},
     };
     const QString memory = inst.file(QStringLiteral("Memory"));
     const QString lesson1 = QStringLiteral("Lesson 1: At the Bus Stop 在公共汽车站");
     const QString review = QStringLiteral("Lesson 2: A New Neighbour 新邻居");
+    const QString logOnRecord = notSaved(QStringLiteral("本次登录的时间和学习模式"));
+    const QString lessonRecord = notSaved(lesson1 + QStringLiteral(" 的学习记录"));
+    const QString reviewRecord = notSaved(review + QStringLiteral(" 第1次复习的记录"));
+    const QString question = QStringLiteral("Kim 同学，确定要结束你的第1次学习吗？");
+    const QString closingRecord = notSaved(QStringLiteral("本次学习的设置和学习次数、各窗口的设置"));
+    const QString wordsRefused = QStringLiteral("拼写有错误，漏掉的单词没能加入生词本：磁盘已满，或程序文件夹不能写入。");
     mdlForms::registerForm(QStringLiteral("frmSound"), [] {
         auto *child = new QWidget;
         QObject::connect(child, &QObject::destroyed,
@@ -517,7 +526,7 @@ TEST_F(MainWindow, StudyThatCannotBeSavedIsToldAndNothingIsLost)
             "INSERT INTO RecStudy VALUES ('Kim', '日常英语 第一册', 1, 'A New Neighbour 新邻居', 2, '2026-03-02 09:00:00', 0)")));
         mdlDataBase::CloseDatabases();
 
-        SmallDisk disk(512 * 1024);
+        std::unique_ptr<SmallDisk> disk;
         std::unique_ptr<RefusedWrites> refused;
         switch (c.refusal) {
         case Refusal::LearnerFile:
@@ -533,13 +542,15 @@ TEST_F(MainWindow, StudyThatCannotBeSavedIsToldAndNothingIsLost)
             refused = std::make_unique<RefusedWrites>(memory);
             break;
         case Refusal::FullDisk:
-            // The learner folder moves onto a small disk, which is then filled.
-            ASSERT_TRUE(disk.isMounted());
+        case Refusal::NearlyFullDisk:
+            // The learner folder moves onto a small disk, which is then filled (up to 4 KB).
+            disk = std::make_unique<SmallDisk>(512 * 1024);
+            ASSERT_TRUE(disk->isMounted());
             for (const QString &file : {QStringLiteral("Course.dat"), QStringLiteral("NewWord.dat")})
-                ASSERT_TRUE(QFile::rename(memory + QLatin1Char('/') + file, disk.folder() + QLatin1Char('/') + file));
+                ASSERT_TRUE(QFile::rename(memory + QLatin1Char('/') + file, disk->folder() + QLatin1Char('/') + file));
             ASSERT_TRUE(QDir(memory).removeRecursively());
-            ASSERT_TRUE(QFile::link(disk.folder(), memory));
-            ASSERT_TRUE(disk.fillLeaving(0));
+            ASSERT_TRUE(QFile::link(disk->folder(), memory));
+            ASSERT_TRUE(disk->fillLeaving(c.refusal == Refusal::FullDisk ? 0 : 4096));
             break;
         }
         ASSERT_TRUE(!refused || refused->isActive());
@@ -560,18 +571,17 @@ TEST_F(MainWindow, StudyThatCannotBeSavedIsToldAndNothingIsLost)
         QTest::mouseClick(w->cmdStart, Qt::LeftButton);
         QTest::keyClicks(w->rtbInput, QStringLiteral("Excuse me, is this the stap for the number 12 bas?"));
         QTest::keyClick(w->rtbInput, Qt::Key_Return);
-        EXPECT_EQ(frmDialog::form()->shownText(),
-                  c.wordBookRefuses ? QStringLiteral("拼写有错误，漏掉的单词没能加入生词本：磁盘已满，或程序文件夹不能写入。")
-                                    : QStringLiteral("拼写有错误,2个单词已经被加入生词本。"));
-        EXPECT_EQ(w->cmdNewWord->isEnabled(), !c.wordBookRefuses);
+        const bool wordsTold = frmDialog::form()->shownText() == wordsRefused;
+        EXPECT_TRUE(wordsTold || frmDialog::form()->shownText() == QStringLiteral("拼写有错误,2个单词已经被加入生词本。"));
+        EXPECT_EQ(w->cmdNewWord->isEnabled(), !wordsTold);
 
         // The end of the lesson: the congratulation and its sound only for a lesson that was saved.
         for (int i = 0; i < 30 && w->cmdNext->isEnabled(); ++i)
             QTest::mouseClick(w->cmdNext, Qt::LeftButton);
         const bool finishSounds = effects.currentFile().endsWith(QLatin1String("Finish.wav"), Qt::CaseInsensitive);
-        EXPECT_EQ(w->lblPrompt->text(), c.learnerRefuses ? notSaved(lesson1 + QStringLiteral(" 的学习记录"))
-                                                         : QStringLiteral("恭喜你完成 ") + lesson1 + QStringLiteral(" 的课程。"));
-        EXPECT_EQ(finishSounds, !c.learnerRefuses);
+        const bool lessonTold = w->lblPrompt->text() == lessonRecord;
+        EXPECT_TRUE(lessonTold || w->lblPrompt->text() == QStringLiteral("恭喜你完成 ") + lesson1 + QStringLiteral(" 的课程。"));
+        EXPECT_EQ(finishSounds, !lessonTold);
 
         // The review that is due, as the review list starts it, played to its end.
         w->cmbReviewBook->addItem(QStringLiteral("日常英语 第一册"), 1);
@@ -583,8 +593,8 @@ TEST_F(MainWindow, StudyThatCannotBeSavedIsToldAndNothingIsLost)
         for (int i = 0; i < 30 && w->cmdNext->isEnabled(); ++i)
             QTest::mouseClick(w->cmdNext, Qt::LeftButton);
         EXPECT_FALSE(w->isReviewing());
-        EXPECT_EQ(w->lblPrompt->text(), c.learnerRefuses ? notSaved(review + QStringLiteral(" 第1次复习的记录"))
-                                                         : QStringLiteral("恭喜你完成 ") + review + QStringLiteral(" 第1次复习。"));
+        const bool reviewTold = w->lblPrompt->text() == reviewRecord;
+        EXPECT_TRUE(reviewTold || w->lblPrompt->text() == QStringLiteral("恭喜你完成 ") + review + QStringLiteral(" 第1次复习。"));
 
         // Closing: the options and the count of the run, and the options of the window still loaded.
         QPointer<frmTarvessa> alive(w);
@@ -593,32 +603,46 @@ TEST_F(MainWindow, StudyThatCannotBeSavedIsToldAndNothingIsLost)
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         EXPECT_FALSE(alive);
 
-        QStringList told = {QStringLiteral("Kim 同学，确定要结束你的第1次学习吗？")};
-        if (c.learnerRefuses)
-            told = QStringList{notSaved(QStringLiteral("本次登录的时间和学习模式")),
-                               notSaved(lesson1 + QStringLiteral(" 的学习记录")),
-                               notSaved(review + QStringLiteral(" 第1次复习的记录")), told.first(),
-                               notSaved(QStringLiteral("本次学习的设置和学习次数、各窗口的设置"))};
-        EXPECT_EQ(answerer.texts, told) << answerer.texts.join(QLatin1Char('|')).toStdString();
-
+        // What was told, and what was written.
         ASSERT_TRUE(mdlDataBase::OpenDatabases());
         const QStringList after = learnerRows();
+        const auto value = [](const char *sql) { return gCourseDb.scalar(QLatin1String(sql)).value_or(QVariant()); };
+        const bool logOnWritten = value("SELECT LastDate FROM RecUser WHERE UserName='Kim'").isValid();
+        const bool lessonWritten = value("SELECT COUNT(*) FROM RecStudy WHERE UserName='Kim' AND LessonID=1").toInt() == 1;
+        const bool reviewWritten = value("SELECT ReviewNum FROM RecStudy WHERE UserName='Kim' AND LessonID=2").toInt() == 1;
+        const bool closingWritten = value("SELECT LogOnNum FROM RecUser WHERE UserName='Kim'").toInt() == 1;
+        const int words = gNewWordDb.scalar(QStringLiteral("SELECT COUNT(*) FROM OurWord")).value_or(0).toInt();
+        EXPECT_EQ(words, wordsTold ? 0 : 2);
+        EXPECT_NE(lessonTold, lessonWritten);
+        EXPECT_NE(reviewTold, reviewWritten);
+        QStringList told;
+        if (!logOnWritten)
+            told << logOnRecord;
+        if (lessonTold)
+            told << lessonRecord;
+        if (reviewTold)
+            told << reviewRecord;
+        told << question;
+        if (!closingWritten)
+            told << closingRecord;
+        EXPECT_EQ(answerer.texts, told) << answerer.texts.join(QLatin1Char('|')).toStdString();
+
         const auto tableRows = [](const QStringList &rows, const QString &table) {
             return rows.filter(QRegularExpression(QLatin1Char('^') + table + QLatin1Char(' ')));
         };
-        for (const QString &table : {QStringLiteral("RecUser"), QStringLiteral("RecStudy"), QStringLiteral("RecOption")})
-            if (c.learnerRefuses)
-                EXPECT_EQ(tableRows(after, table), tableRows(before, table)) << table.toStdString();
-            else
-                EXPECT_NE(tableRows(after, table), tableRows(before, table)) << table.toStdString();
+        if (c.learnerRefuses) {
+            EXPECT_EQ(!logOnWritten && !lessonWritten && !reviewWritten && !closingWritten, *c.learnerRefuses);
+            EXPECT_EQ(logOnWritten && lessonWritten && reviewWritten && closingWritten, !*c.learnerRefuses);
+            for (const QString &table : {QStringLiteral("RecUser"), QStringLiteral("RecStudy"), QStringLiteral("RecOption")})
+                if (*c.learnerRefuses)
+                    EXPECT_EQ(tableRows(after, table), tableRows(before, table)) << table.toStdString();
+        }
         if (c.wordBookRefuses)
-            EXPECT_EQ(tableRows(after, QStringLiteral("OurWord")), tableRows(before, QStringLiteral("OurWord")));
-        else
-            EXPECT_EQ(tableRows(after, QStringLiteral("OurWord")).size(), 2);
+            EXPECT_EQ(wordsTold, *c.wordBookRefuses);
 
         mdlDataBase::CloseDatabases();
         refused.reset();
-        if (c.refusal == Refusal::FullDisk) {
+        if (disk) {
             QFile::remove(memory);
             QDir().mkpath(memory);
         }
