@@ -164,8 +164,11 @@ FeedResult FeedWordBook(Connection &wordBook, const WordPlace &place, const QStr
             <= 0)
             return refused();
         ++fed.added;
-        fed.debugLog
-            += QStringLiteral("new:%1,%2,%3,%4| ").arg(word).arg(place.book).arg(place.lesson).arg(place.number);
+        fed.debugLog += QStringLiteral("new:%1,%2,%3,%4| ")
+                            .arg(word)
+                            .arg(place.book)
+                            .arg(place.lesson)
+                            .arg(place.number);
     }
     if (!wordBook.commit())
         return refused();

@@ -889,7 +889,8 @@ bool frmTarvessa::eventFilter(QObject *watched, QEvent *event)
 
 bool frmTarvessa::refuseWindowManagerClose(QObject *watched, QEvent *event)
 {
-    if (event->type() != QEvent::Close || !event->spontaneous() || !windowHandle() || watched != static_cast<QObject *>(windowHandle()))
+    if (event->type() != QEvent::Close || !event->spontaneous() || !windowHandle()
+        || watched != static_cast<QObject *>(windowHandle()))
         return false;
     QWidget *question = mdlMegBox::WaitingBox();
     if (!question)

@@ -4,12 +4,12 @@
 #include "frame/frmDialog.h"
 #include "frame/frmMenu.h"
 #include "frame/mdlDataBase.h"
-#include "frame/mdlMegBox.h"
 #include "frame/mdlEncrypt.h"
 #include "frame/mdlForms.h"
 #include "frame/mdlFunctionSound.h"
 #include "frame/mdlGlyphs.h"
 #include "frame/mdlMain.h"
+#include "frame/mdlMegBox.h"
 #include "platform/Controls.h"
 #include "platform/EffectPlayer.h"
 #include "platform/Twips.h"
@@ -47,7 +47,8 @@ const QString kRepeatTip = QStringLiteral("热键：F9，重读这一句");
 const QString kDisplayWordTip = QStringLiteral("F1为本功能的热键");
 const QString kReadingSentence = QStringLiteral("正在朗读英语原文，正在朗读第%1遍。");
 const QString kReadingWord = QStringLiteral("正在朗读英语单词，正在朗读第%1遍。");
-// What is told as not saved when the word book refuses writing: the practice counts of the word, its new state.
+// What is told as not saved when the word book refuses writing: the practice counts of the word, its new
+// state.
 const QString kPracticeRecord = QStringLiteral("单词“%1”的练习记录");
 const QString kNewStateRecord = QStringLiteral("单词“%1”的生词状态");
 constexpr int kStopped = 10000;

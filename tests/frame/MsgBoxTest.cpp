@@ -6,8 +6,8 @@
 #include "frame/mdlRegedit.h"
 #include "platform/Clock.h"
 #include "platform/Registry.h"
-#include "platform/WindowHandle.h"
 #include "platform/Twips.h"
+#include "platform/WindowHandle.h"
 #include "platform/lvButtons_H.h"
 #include "support/BoxSeen.h"
 
@@ -237,11 +237,12 @@ TEST(MegBox, WritesNotSavedAreToldTogetherAfterTheBoxThatWaits)
     BoxAnswerer answerer;
     EXPECT_TRUE(QTest::qWaitFor([&] { return !answerer.texts.isEmpty(); }, 2000));
     EXPECT_EQ(answerer.texts,
-              QStringList{QStringLiteral("各窗口的设置、本次学习的设置和学习次数没能保存：磁盘已满，或程序文件夹不能写入。")});
+        QStringList { QStringLiteral(
+            "各窗口的设置、本次学习的设置和学习次数没能保存：磁盘已满，或程序文件夹不能写入。") });
     EXPECT_TRUE(mdlMegBox::TakeNotedNotSaved().isEmpty());
 
     mdlMegBox::NoteNotSaved(run);
-    EXPECT_EQ(mdlMegBox::TakeNotedNotSaved(), QStringList{run});
+    EXPECT_EQ(mdlMegBox::TakeNotedNotSaved(), QStringList { run });
     QTest::qWait(50);
     EXPECT_EQ(answerer.texts.size(), 1);
     EXPECT_EQ(mdlMegBox::WaitingBox(), nullptr);

@@ -221,7 +221,7 @@ TEST(DictationCheck, FeedsMissedWordsIntoTheWordBook)
 TEST(DictationCheck, AWordBookThatRefusesWritingTakesNoWordOfTheSentence)
 {
     enum class Refusal { File, Folder, FullDisk };
-    for (const Refusal refusal : {Refusal::File, Refusal::Folder, Refusal::FullDisk}) {
+    for (const Refusal refusal : { Refusal::File, Refusal::Folder, Refusal::FullDisk }) {
         SCOPED_TRACE(int(refusal));
         SmallDisk disk(256 * 1024);
         if (refusal == Refusal::FullDisk && !disk.isMounted()) {
@@ -253,5 +253,6 @@ TEST(DictationCheck, AWordBookThatRefusesWritingTakesNoWordOfTheSentence)
     }
     // A word book that takes the words says nothing of a refusal.
     WordBook book;
-    EXPECT_FALSE(FeedWordBook(book.db, { QStringLiteral("Anna"), 1, 2, 3 }, { QStringLiteral("the") }).refused);
+    EXPECT_FALSE(
+        FeedWordBook(book.db, { QStringLiteral("Anna"), 1, 2, 3 }, { QStringLiteral("the") }).refused);
 }

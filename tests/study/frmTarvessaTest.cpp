@@ -1,21 +1,21 @@
 // The main study window as the learner meets it after log-on, on a copy of the demo installation.
+#include "study/frmTarvessa.h"
 #include "frame/MsgBoxWindow.h"
 #include "frame/clsMusic.h"
 #include "frame/ctlDisplay.h"
+#include "frame/frmDialog.h"
 #include "frame/mdlDataBase.h"
 #include "frame/mdlForms.h"
-#include "platform/EffectPlayer.h"
 #include "frame/mdlFunctionSound.h"
-#include "frame/frmDialog.h"
 #include "frame/mdlMain.h"
 #include "logon/frmLogOn.h"
 #include "platform/Clock.h"
 #include "platform/Controls.h"
+#include "platform/EffectPlayer.h"
 #include "platform/PictureBox.h"
 #include "platform/Registry.h"
 #include "platform/cSysTray.h"
 #include "platform/lvButtons_H.h"
-#include "study/frmTarvessa.h"
 #include "support/BoxSeen.h"
 #include "support/RefusedWrites.h"
 #include "support/TestInstallation.h"
@@ -29,16 +29,16 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QRegularExpression>
-#include <QTest>
-#include <QtTest/qtestspontaneevent.h>
-#include <QTextEdit>
 #include <QSystemTrayIcon>
+#include <QTest>
+#include <QTextEdit>
 #include <QTimer>
 #include <QWindow>
+#include <QtTest/qtestspontaneevent.h>
 #include <functional>
+#include <gtest/gtest.h>
 #include <memory>
 #include <optional>
-#include <gtest/gtest.h>
 
 namespace {
 // Receives the addresses the window asks the desktop to open.
@@ -269,8 +269,9 @@ TEST_F(MainWindow, ReviewTakesTheReviewListsAndStopGivesTheStudyLessonBack)
 
 TEST_F(MainWindow, BadStoredOptionsKeepTheDesignedValues)
 {
-    gCourseDb.execute(QStringLiteral("INSERT INTO RecUser (UserName, BookID, LessonID, LogOnNum, ChineseChk, EnglishChk, "
-                                     "cmbReadTimes, chkErrRead, chkType) VALUES ('Bo', 9, 9, NULL, 5, NULL, 250, -1, NULL)"));
+    gCourseDb.execute(QStringLiteral(
+        "INSERT INTO RecUser (UserName, BookID, LessonID, LogOnNum, ChineseChk, EnglishChk, "
+        "cmbReadTimes, chkErrRead, chkType) VALUES ('Bo', 9, 9, NULL, 5, NULL, 250, -1, NULL)"));
     frmTarvessa *w = logOn(QStringLiteral("Bo"));
     ASSERT_NE(w, nullptr);
     EXPECT_EQ(w->cmbBook->currentIndex(), -1); // book 9 does not exist
@@ -279,7 +280,8 @@ TEST_F(MainWindow, BadStoredOptionsKeepTheDesignedValues)
     EXPECT_EQ(w->cmbReadTimes->currentText(), QStringLiteral("3"));
     EXPECT_EQ(w->chkErrRead->checkState(), Qt::Checked);
     EXPECT_EQ(w->chkType->checkState(), Qt::Checked);
-    EXPECT_EQ(w->lblReview->text(), QStringLiteral("欢迎新同学 Bo。")); // no count stored: no run finished yet
+    EXPECT_EQ(
+        w->lblReview->text(), QStringLiteral("欢迎新同学 Bo。")); // no count stored: no run finished yet
 }
 
 // A new learner's runs, each ended with the close question: the first is welcomed, every later one
@@ -291,9 +293,9 @@ TEST_F(MainWindow, EachStudyRunIsGreetedAndEndedUnderItsOwnNumber)
         const char *question;
     };
     const Run runs[] = {
-        {"欢迎新同学 Lin。", "Lin 同学，确定要结束你的第1次学习吗？"},
-        {"Lin 同学你好，这是你第2次开始学习。", "Lin 同学，确定要结束你的第2次学习吗？"},
-        {"Lin 同学你好，这是你第3次开始学习。", "Lin 同学，确定要结束你的第3次学习吗？"},
+        { "欢迎新同学 Lin。", "Lin 同学，确定要结束你的第1次学习吗？" },
+        { "Lin 同学你好，这是你第2次开始学习。", "Lin 同学，确定要结束你的第2次学习吗？" },
+        { "Lin 同学你好，这是你第3次开始学习。", "Lin 同学，确定要结束你的第3次学习吗？" },
     };
     int finished = 0;
     for (const Run &run : runs) {
@@ -417,7 +419,7 @@ TEST_F(MainWindow, AWindowManagerCloseUnderTheCloseQuestionLeavesTheQuestionToAn
         qApp->notify(w->windowHandle(), &close);
         return !close.isAccepted();
     };
-    for (const int answer : {1, 0}) {
+    for (const int answer : { 1, 0 }) {
         SCOPED_TRACE(answer);
         bool refused = false, stillAsked = false;
         BoxSeen seen;
@@ -493,9 +495,12 @@ TEST_F(MainWindow, StudyThatCannotBeSavedIsToldAndNothingIsLost)
         std::optional<bool> learnerRefuses, wordBookRefuses;
     };
     const Case cases[] = {
-        {Refusal::LearnerFile, true, false},  {Refusal::WordBookFile, false, true},
-        {Refusal::ContentFile, false, false}, {Refusal::LearnerFolder, true, true},
-        {Refusal::FullDisk, true, true},      {Refusal::NearlyFullDisk, std::nullopt, std::nullopt},
+        { Refusal::LearnerFile, true, false },
+        { Refusal::WordBookFile, false, true },
+        { Refusal::ContentFile, false, false },
+        { Refusal::LearnerFolder, true, true },
+        { Refusal::FullDisk, true, true },
+        { Refusal::NearlyFullDisk, std::nullopt, std::nullopt },
     };
     const QString memory = inst.file(QStringLiteral("Memory"));
     const QString lesson1 = QStringLiteral("Lesson 1: At the Bus Stop 在公共汽车站");
@@ -505,25 +510,30 @@ TEST_F(MainWindow, StudyThatCannotBeSavedIsToldAndNothingIsLost)
     const QString reviewRecord = notSaved(review + QStringLiteral(" 第1次复习的记录"));
     const QString question = QStringLiteral("Kim 同学，确定要结束你的第1次学习吗？");
     const QString closingRecord = notSaved(QStringLiteral("本次学习的设置和学习次数、各窗口的设置"));
-    const QString wordsRefused = QStringLiteral("拼写有错误，漏掉的单词没能加入生词本：磁盘已满，或程序文件夹不能写入。");
+    const QString wordsRefused
+        = QStringLiteral("拼写有错误，漏掉的单词没能加入生词本：磁盘已满，或程序文件夹不能写入。");
     mdlForms::registerForm(QStringLiteral("frmSound"), [] {
         auto *child = new QWidget;
-        QObject::connect(child, &QObject::destroyed,
-                         [] { mdlDataBase::WriteOptionItem(QStringLiteral("frmSoundcmbReadTimes"), QStringLiteral("5")); });
+        QObject::connect(child, &QObject::destroyed, [] {
+            mdlDataBase::WriteOptionItem(QStringLiteral("frmSoundcmbReadTimes"), QStringLiteral("5"));
+        });
         return child;
     });
     for (const Case &c : cases) {
         SCOPED_TRACE(int(c.refusal));
         // The learner as the last run left him: one review of lesson 2 due, nothing in the word book.
         mdlDataBase::CloseDatabases();
-        for (const QString &file : {QStringLiteral("Course.dat"), QStringLiteral("NewWord.dat")}) {
+        for (const QString &file : { QStringLiteral("Course.dat"), QStringLiteral("NewWord.dat") }) {
             QFile::remove(memory + QLatin1Char('/') + file);
-            ASSERT_TRUE(QFile::copy(demoFolder() + QStringLiteral("/Memory/") + file, memory + QLatin1Char('/') + file));
+            ASSERT_TRUE(QFile::copy(
+                demoFolder() + QStringLiteral("/Memory/") + file, memory + QLatin1Char('/') + file));
         }
         ASSERT_TRUE(mdlDataBase::OpenDatabases());
-        ASSERT_TRUE(gCourseDb.execute(QStringLiteral("INSERT INTO RecUser (UserName, chkStudyPlan) VALUES ('Kim', 1)")));
-        ASSERT_TRUE(gCourseDb.execute(QStringLiteral(
-            "INSERT INTO RecStudy VALUES ('Kim', '日常英语 第一册', 1, 'A New Neighbour 新邻居', 2, '2026-03-02 09:00:00', 0)")));
+        ASSERT_TRUE(gCourseDb.execute(
+            QStringLiteral("INSERT INTO RecUser (UserName, chkStudyPlan) VALUES ('Kim', 1)")));
+        ASSERT_TRUE(
+            gCourseDb.execute(QStringLiteral("INSERT INTO RecStudy VALUES ('Kim', '日常英语 第一册', 1, 'A "
+                                             "New Neighbour 新邻居', 2, '2026-03-02 09:00:00', 0)")));
         mdlDataBase::CloseDatabases();
 
         std::unique_ptr<SmallDisk> disk;
@@ -546,8 +556,9 @@ TEST_F(MainWindow, StudyThatCannotBeSavedIsToldAndNothingIsLost)
             // The learner folder moves onto a small disk, which is then filled (up to 4 KB).
             disk = std::make_unique<SmallDisk>(512 * 1024);
             ASSERT_TRUE(disk->isMounted());
-            for (const QString &file : {QStringLiteral("Course.dat"), QStringLiteral("NewWord.dat")})
-                ASSERT_TRUE(QFile::rename(memory + QLatin1Char('/') + file, disk->folder() + QLatin1Char('/') + file));
+            for (const QString &file : { QStringLiteral("Course.dat"), QStringLiteral("NewWord.dat") })
+                ASSERT_TRUE(QFile::rename(
+                    memory + QLatin1Char('/') + file, disk->folder() + QLatin1Char('/') + file));
             ASSERT_TRUE(QDir(memory).removeRecursively());
             ASSERT_TRUE(QFile::link(disk->folder(), memory));
             ASSERT_TRUE(disk->fillLeaving(c.refusal == Refusal::FullDisk ? 0 : 4096));
@@ -572,15 +583,18 @@ TEST_F(MainWindow, StudyThatCannotBeSavedIsToldAndNothingIsLost)
         QTest::keyClicks(w->rtbInput, QStringLiteral("Excuse me, is this the stap for the number 12 bas?"));
         QTest::keyClick(w->rtbInput, Qt::Key_Return);
         const bool wordsTold = frmDialog::form()->shownText() == wordsRefused;
-        EXPECT_TRUE(wordsTold || frmDialog::form()->shownText() == QStringLiteral("拼写有错误,2个单词已经被加入生词本。"));
+        EXPECT_TRUE(wordsTold
+            || frmDialog::form()->shownText() == QStringLiteral("拼写有错误,2个单词已经被加入生词本。"));
         EXPECT_EQ(w->cmdNewWord->isEnabled(), !wordsTold);
 
         // The end of the lesson: the congratulation and its sound only for a lesson that was saved.
         for (int i = 0; i < 30 && w->cmdNext->isEnabled(); ++i)
             QTest::mouseClick(w->cmdNext, Qt::LeftButton);
-        const bool finishSounds = effects.currentFile().endsWith(QLatin1String("Finish.wav"), Qt::CaseInsensitive);
+        const bool finishSounds
+            = effects.currentFile().endsWith(QLatin1String("Finish.wav"), Qt::CaseInsensitive);
         const bool lessonTold = w->lblPrompt->text() == lessonRecord;
-        EXPECT_TRUE(lessonTold || w->lblPrompt->text() == QStringLiteral("恭喜你完成 ") + lesson1 + QStringLiteral(" 的课程。"));
+        EXPECT_TRUE(lessonTold
+            || w->lblPrompt->text() == QStringLiteral("恭喜你完成 ") + lesson1 + QStringLiteral(" 的课程。"));
         EXPECT_EQ(finishSounds, !lessonTold);
 
         // The review that is due, as the review list starts it, played to its end.
@@ -594,7 +608,9 @@ TEST_F(MainWindow, StudyThatCannotBeSavedIsToldAndNothingIsLost)
             QTest::mouseClick(w->cmdNext, Qt::LeftButton);
         EXPECT_FALSE(w->isReviewing());
         const bool reviewTold = w->lblPrompt->text() == reviewRecord;
-        EXPECT_TRUE(reviewTold || w->lblPrompt->text() == QStringLiteral("恭喜你完成 ") + review + QStringLiteral(" 第1次复习。"));
+        EXPECT_TRUE(reviewTold
+            || w->lblPrompt->text()
+                == QStringLiteral("恭喜你完成 ") + review + QStringLiteral(" 第1次复习。"));
 
         // Closing: the options and the count of the run, and the options of the window still loaded.
         QPointer<frmTarvessa> alive(w);
@@ -606,12 +622,16 @@ TEST_F(MainWindow, StudyThatCannotBeSavedIsToldAndNothingIsLost)
         // What was told, and what was written.
         ASSERT_TRUE(mdlDataBase::OpenDatabases());
         const QStringList after = learnerRows();
-        const auto value = [](const char *sql) { return gCourseDb.scalar(QLatin1String(sql)).value_or(QVariant()); };
+        const auto value
+            = [](const char *sql) { return gCourseDb.scalar(QLatin1String(sql)).value_or(QVariant()); };
         const bool logOnWritten = value("SELECT LastDate FROM RecUser WHERE UserName='Kim'").isValid();
-        const bool lessonWritten = value("SELECT COUNT(*) FROM RecStudy WHERE UserName='Kim' AND LessonID=1").toInt() == 1;
-        const bool reviewWritten = value("SELECT ReviewNum FROM RecStudy WHERE UserName='Kim' AND LessonID=2").toInt() == 1;
+        const bool lessonWritten
+            = value("SELECT COUNT(*) FROM RecStudy WHERE UserName='Kim' AND LessonID=1").toInt() == 1;
+        const bool reviewWritten
+            = value("SELECT ReviewNum FROM RecStudy WHERE UserName='Kim' AND LessonID=2").toInt() == 1;
         const bool closingWritten = value("SELECT LogOnNum FROM RecUser WHERE UserName='Kim'").toInt() == 1;
-        const int words = gNewWordDb.scalar(QStringLiteral("SELECT COUNT(*) FROM OurWord")).value_or(0).toInt();
+        const int words
+            = gNewWordDb.scalar(QStringLiteral("SELECT COUNT(*) FROM OurWord")).value_or(0).toInt();
         EXPECT_EQ(words, wordsTold ? 0 : 2);
         EXPECT_NE(lessonTold, lessonWritten);
         EXPECT_NE(reviewTold, reviewWritten);
@@ -631,9 +651,11 @@ TEST_F(MainWindow, StudyThatCannotBeSavedIsToldAndNothingIsLost)
             return rows.filter(QRegularExpression(QLatin1Char('^') + table + QLatin1Char(' ')));
         };
         if (c.learnerRefuses) {
-            EXPECT_EQ(!logOnWritten && !lessonWritten && !reviewWritten && !closingWritten, *c.learnerRefuses);
+            EXPECT_EQ(
+                !logOnWritten && !lessonWritten && !reviewWritten && !closingWritten, *c.learnerRefuses);
             EXPECT_EQ(logOnWritten && lessonWritten && reviewWritten && closingWritten, !*c.learnerRefuses);
-            for (const QString &table : {QStringLiteral("RecUser"), QStringLiteral("RecStudy"), QStringLiteral("RecOption")})
+            for (const QString &table :
+                { QStringLiteral("RecUser"), QStringLiteral("RecStudy"), QStringLiteral("RecOption") })
                 if (*c.learnerRefuses)
                     EXPECT_EQ(tableRows(after, table), tableRows(before, table)) << table.toStdString();
         }
@@ -659,7 +681,7 @@ TEST_F(MainWindow, ANewLearnerWhoseAccountCannotBeSavedIsToldAndStaysAtTheLogOn)
     ASSERT_TRUE(mdlDataBase::OpenDatabases());
     BoxAnswerer answerer;
     EXPECT_EQ(logOn(QStringLiteral("Neu")), nullptr);
-    EXPECT_EQ(answerer.texts, QStringList{notSaved(QStringLiteral("新同学的帐户"))});
+    EXPECT_EQ(answerer.texts, QStringList { notSaved(QStringLiteral("新同学的帐户")) });
     EXPECT_TRUE(recUser(QStringLiteral("Neu")).isEmpty());
     EXPECT_NE(mdlForms::loaded(QStringLiteral("frmLogOn")), nullptr);
     mdlDataBase::CloseDatabases();
