@@ -1,6 +1,7 @@
 #include "frame/mdlDataBase.h"
 
 #include "frame/mdlMain.h"
+#include "frame/mdlMegBox.h"
 #include "platform/AppPath.h"
 #include "platform/InstallationSettings.h"
 #include "platform/StartupProcessor.h"
@@ -11,6 +12,8 @@
 
 namespace {
 const QString SettingsSection = QStringLiteral("Databases");
+// What a refused option item is told as.
+const QString kWindowOptions = QStringLiteral("各窗口的设置");
 
 // One database being opened on a worker thread, into a connection of its own.
 struct PendingOpen {
@@ -111,10 +114,10 @@ QString ReadOptionItem(const QString &items, const QString &defaultValue)
     return gOptionRs.text(QStringLiteral("Value"));
 }
 
-void WriteOptionItem(const QString &items, const QString &value)
+bool WriteOptionItem(const QString &items, const QString &value)
 {
     if (!gOptionRs.isOpen())
-        return;
+        return false;
     gOptionRs.setFilter(QStringLiteral("Items"), items);
     if (gOptionRs.recordCount() != 1) {
         gOptionRs.addNew();
@@ -122,7 +125,10 @@ void WriteOptionItem(const QString &items, const QString &value)
         gOptionRs.setValue(QStringLiteral("Items"), items);
     }
     gOptionRs.setValue(QStringLiteral("Value"), value);
-    gOptionRs.update();
+    if (gOptionRs.update())
+        return true;
+    mdlMegBox::NoteNotSaved(kWindowOptions);
+    return false;
 }
 
 }

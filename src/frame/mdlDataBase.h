@@ -38,5 +38,6 @@ bool OpenOptionItems(const QString &userName);
 // reads as ""; no row, more than one row or a closed gOptionRs give defaultValue.
 QString ReadOptionItem(const QString &items, const QString &defaultValue);
 // Stores the item's value at once; adds a row unless exactly one exists. Nothing with gOptionRs closed.
-void WriteOptionItem(const QString &items, const QString &value);
+// A write the database refuses is false, and is told to the learner (once for the writes of a while).
+bool WriteOptionItem(const QString &items, const QString &value);
 }

@@ -5,9 +5,11 @@
 #include "frame/mdlForms.h"
 #include "frame/mdlMain.h"
 
+#include <QApplication>
 #include <QEventLoop>
 #include <QPointer>
 #include <cmath>
+#include <utility>
 
 namespace mdlMegBox {
 
@@ -36,6 +38,30 @@ void ensureRegistered()
 }
 
 bool g_waiting = false;
+QPointer<QWidget> g_waitingBox;
+QStringList g_notSaved;
+bool g_notSavedScheduled = false;
+
+// Tells what NoteNotSaved kept once the event loop is free; a message that waits then is let end first.
+void scheduleNotSaved()
+{
+    if (g_notSavedScheduled)
+        return;
+    g_notSavedScheduled = true;
+    QMetaObject::invokeMethod(
+        qApp,
+        [] {
+            g_notSavedScheduled = false;
+            if (QWidget *box = WaitingBox()) {
+                QObject::connect(box, &QObject::destroyed, qApp, [] { scheduleNotSaved(); });
+                return;
+            }
+            const QStringList what = TakeNotedNotSaved();
+            if (!what.isEmpty())
+                TellNotSaved(gCurrentForm.data(), what);
+        },
+        Qt::QueuedConnection);
+}
 }
 
 ButtonMarkup ParseButtons(const QString &markup)
@@ -101,6 +127,7 @@ int MegBox(QWidget *Owner, const QString &Text, const QString &Buttons, const QS
         owner->setEnabled(false);
 
     g_waiting = true;
+    g_waitingBox = box.data();
     QEventLoop loop;
     QObject::connect(box.data(), &MsgBoxWindow::answered, &loop, &QEventLoop::quit);
     QObject::connect(box.data(), &QObject::destroyed, &loop, &QEventLoop::quit);
@@ -108,6 +135,7 @@ int MegBox(QWidget *Owner, const QString &Text, const QString &Buttons, const QS
     if (box && gMsgBoxResult == -2)
         loop.exec();
     g_waiting = false;
+    g_waitingBox.clear();
     if (gMsgBoxResult == -2)
         gMsgBoxResult = -1;
 
@@ -116,6 +144,37 @@ int MegBox(QWidget *Owner, const QString &Text, const QString &Buttons, const QS
     if (owner)
         owner->setEnabled(true);
     return gMsgBoxResult;
+}
+
+QWidget *WaitingBox()
+{
+    return g_waiting ? g_waitingBox.data() : nullptr;
+}
+
+QString NotSavedText(const QStringList &what)
+{
+    QStringList named;
+    for (const QString &thing : what)
+        if (!named.contains(thing))
+            named << thing;
+    return named.join(QStringLiteral("、")) + QStringLiteral("没能保存：") + kWriteRefusedReason;
+}
+
+void TellNotSaved(QWidget *owner, const QStringList &what)
+{
+    MegBox(owner, NotSavedText(what), QStringLiteral("^确定&"), mdlMain::AppTitle);
+}
+
+void NoteNotSaved(const QString &what)
+{
+    if (!g_notSaved.contains(what))
+        g_notSaved << what;
+    scheduleNotSaved();
+}
+
+QStringList TakeNotedNotSaved()
+{
+    return std::exchange(g_notSaved, {});
 }
 
 }

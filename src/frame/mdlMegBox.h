@@ -30,4 +30,20 @@ QList<int> ButtonLefts(int count, int firstLeft, int buttonWidth, int panelWidth
 int MegBox(QWidget *Owner, const QString &Text, const QString &Buttons, const QString &Caption,
            bool UseLarge = false);
 
+// The message window that waits for an answer now; nullptr when none does.
+QWidget *WaitingBox();
+
+// Why a write of the learner's study failed, as the learner is told it.
+inline const QString kWriteRefusedReason = QStringLiteral("磁盘已满，或程序文件夹不能写入。");
+// "<what>没能保存：" and the reason; several things are named together, each once.
+QString NotSavedText(const QStringList &what);
+// Tells in the message box (one button, the program's title) what could not be saved, and returns
+// once the learner has answered.
+void TellNotSaved(QWidget *owner, const QStringList &what);
+// Keeps what could not be saved, to be told as soon as the event loop is free and no other message
+// waits; what is kept meanwhile is told in one message.
+void NoteNotSaved(const QString &what);
+// What is kept and not yet told; it will not be told later.
+QStringList TakeNotedNotSaved();
+
 }

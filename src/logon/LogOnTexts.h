@@ -28,6 +28,9 @@ inline const QString kOkButton = QStringLiteral("^确定&");
 inline const QString kEmptyName = QStringLiteral("用户姓名不能为空！");
 inline const QString kWrongPassword = QStringLiteral("用户密码错误！");
 inline const QString kNoAccount = QStringLiteral("不存在这个帐户！");
+// What is told as not saved when the learner database refuses writing at log-on.
+inline const QString kNewAccountRecord = QStringLiteral("新同学的帐户");
+inline const QString kLogOnRecord = QStringLiteral("本次登录的时间和学习模式");
 inline const QString kDeleteTitle = QStringLiteral("要小心啊！");
 inline const QString kDeleteButtons = QStringLiteral("^确定&^取消&@1#");
 inline QString deleteQuestion(const QString &name)

@@ -664,8 +664,12 @@ void frmLogOn::cmdLogOn_Click()
         return;
     if (account.eof()) {
         const auto stored = PasswordHash::hash(password);
-        if (!stored || !gCourseDb.execute(kInsertAccount, { name, *stored }))
+        if (!stored)
             return;
+        if (!gCourseDb.execute(kInsertAccount, { name, *stored })) {
+            mdlMegBox::TellNotSaved(this, { kNewAccountRecord });
+            return;
+        }
     } else if (!PasswordHash::verify(password, account.text(QStringLiteral("UserPass")))) {
         account.close();
         Message(kWrongPassword, true);
@@ -676,7 +680,8 @@ void frmLogOn::cmdLogOn_Click()
         name = account.text(QStringLiteral("UserName"));
     }
     account.close();
-    gCourseDb.execute(kUpdateLogOn, { Clock::current().now(), gReviewMode, name });
+    if (!gCourseDb.execute(kUpdateLogOn, { Clock::current().now(), gReviewMode, name }))
+        mdlMegBox::TellNotSaved(this, { kLogOnRecord });
     gUserName = name;
     mdlDataBase::OpenOptionItems(name);
 

@@ -135,15 +135,25 @@ FeedResult FeedWordBook(Connection &wordBook, const WordPlace &place, const QStr
     FeedResult fed;
     if (missedWords.isEmpty())
         return fed;
-    // One commit for the whole sentence rather than one per word; each word is still looked up
-    // after the words before it were written, and a word that fails is skipped alone.
-    const bool batched = wordBook.beginTransaction();
+    // The words of one sentence go in together or not at all; each word is still looked up after
+    // the words before it were written.
+    const auto refused = [&wordBook] {
+        wordBook.rollback();
+        FeedResult none;
+        none.refused = true;
+        return none;
+    };
+    if (!wordBook.beginTransaction())
+        return refused();
     for (const QString &missed : missedWords) {
         const QString word = StoredWord(missed);
         const auto found
             = wordBook.scalar(kFindWordSql, { word, place.book, place.lesson, place.number, place.user });
         if (found && found->isValid()) {
-            if (wordBook.execute(kRenewWordSql, { *found }).value_or(0) > 0) {
+            const auto renewed = wordBook.execute(kRenewWordSql, { *found });
+            if (!renewed)
+                return refused();
+            if (*renewed > 0) {
                 fed.debugLog += QStringLiteral("renew:") + word + QStringLiteral("| ");
                 ++fed.renewed;
             }
@@ -151,19 +161,17 @@ FeedResult FeedWordBook(Connection &wordBook, const WordPlace &place, const QStr
         }
         if (wordBook.execute(kAddWordSql, { place.user, word, place.book, place.lesson, place.number })
                 .value_or(0)
-            > 0) {
-            ++fed.added;
-            fed.debugLog += QStringLiteral("new:%1,%2,%3,%4| ")
-                                .arg(word)
-                                .arg(place.book)
-                                .arg(place.lesson)
-                                .arg(place.number);
-        }
+            <= 0)
+            return refused();
+        ++fed.added;
+        fed.debugLog += QStringLiteral("new:%1,%2,%3,%4| ")
+                            .arg(word)
+                            .arg(place.book)
+                            .arg(place.lesson)
+                            .arg(place.number);
     }
-    if (batched && !wordBook.commit()) {
-        wordBook.rollback();
-        return FeedResult {};
-    }
+    if (!wordBook.commit())
+        return refused();
     return fed;
 }
 

@@ -61,14 +61,18 @@ struct FeedResult {
     int renewed = 0; // rows of words missed before, marked new again
     // One entry per word: "new:word,book,lesson,number| " or "renew:word| ".
     QString debugLog;
+    // The word book refused the writing (the disk full, the file or its folder read only): none of
+    // the words went in, and the counts are 0.
+    bool refused = false;
 };
 
 // The word as the word book stores it: every "'" becomes "^".
 QString StoredWord(const QString &word);
 
-// Feeds every missed word into OurWord, each looked up and written by itself: a row of the same
+// Feeds every missed word into OurWord, each looked up and written in turn: a row of the same
 // learner, word, book, lesson and sentence is marked new and its error count raised; any other
-// word gets a new row with one error. A failing lookup or write skips that word.
+// word gets a new row with one error. The words go in together: a write that fails leaves the
+// word book as it was and the result refused.
 FeedResult FeedWordBook(Connection &wordBook, const WordPlace &place, const QStringList &missedWords);
 
 // The balloon text for a check that fed words; "" when nothing was fed.
@@ -84,4 +88,6 @@ inline const QString kEmptyInput = QStringLiteral("您没有输入句子。请�
 inline const QString kChecking = QStringLiteral("正在检查……");
 inline const QString kWrong = QStringLiteral("有错误！");
 inline const QString kRight = QStringLiteral("答对了，太棒了！");
+inline const QString kWordBookRefused
+    = QStringLiteral("拼写有错误，漏掉的单词没能加入生词本：磁盘已满，或程序文件夹不能写入。");
 }

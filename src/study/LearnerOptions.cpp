@@ -67,16 +67,20 @@ std::optional<LearnerOptions> Read(Connection &course, const QString &userName)
     return o;
 }
 
-bool Save(Connection &course, const QString &userName, const LearnerOptions &options)
+SaveResult Save(Connection &course, const QString &userName, const LearnerOptions &options)
 {
+    if (!course.isOpen())
+        return SaveResult::Refused;
     if (!hasSingleRow(course, userName))
-        return false;
+        return SaveResult::NoRow;
     const auto bound = [](const std::optional<int> &v) { return v ? QVariant(*v) : QVariant(); };
     const auto changed = course.execute(kSaveSql,
                                         {bound(options.bookId), bound(options.lessonId), bound(options.chineseChk),
                                          bound(options.englishChk), bound(options.readTimes), bound(options.errRead),
                                          bound(options.type), userName});
-    return changed && *changed == 1;
+    if (!changed)
+        return SaveResult::Refused;
+    return *changed == 1 ? SaveResult::Saved : SaveResult::NoRow;
 }
 
 }

@@ -20,7 +20,13 @@ struct LearnerOptions {
 namespace LearnerOptionStore {
 // The learner's row; nothing when the learner has no row, or more than one.
 std::optional<LearnerOptions> Read(Connection &course, const QString &userName);
-// Writes the values that are set and counts one more finished study run. False when the learner
-// has no single row or the write failed.
-bool Save(Connection &course, const QString &userName, const LearnerOptions &options);
+enum class SaveResult {
+    Saved,
+    // The learner has no single row: there is nothing to write to.
+    NoRow,
+    // The database refused the write (the disk full, the file or its folder read only).
+    Refused,
+};
+// Writes the values that are set and counts one more finished study run.
+SaveResult Save(Connection &course, const QString &userName, const LearnerOptions &options);
 }

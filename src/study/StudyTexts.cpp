@@ -7,6 +7,16 @@ QString LessonItemText(int lessonId, const QString &nameEn, const QString &nameC
     return QStringLiteral("Lesson %1: ").arg(lessonId) + nameEn + QLatin1Char(' ') + nameCn;
 }
 
+QString LessonRecord(const QString &lessonText)
+{
+    return lessonText + QStringLiteral(" 的学习记录");
+}
+
+QString ReviewRecord(const QString &lessonText, const QString &reviewNum)
+{
+    return lessonText + QStringLiteral(" 第") + reviewNum + QStringLiteral("次复习的记录");
+}
+
 QStringList ReadTimesItems()
 {
     QStringList items;
@@ -29,7 +39,7 @@ QStringList SpaceItems()
 
 QString Greeting(const QString &userName, int logOnNum)
 {
-    if (logOnNum == 1)
+    if (logOnNum == 0)
         return QStringLiteral("欢迎新同学 ") + userName + QStringLiteral("。");
     return userName + QStringLiteral(" 同学你好，这是你第") + QString::number(logOnNum + 1)
         + QStringLiteral("次开始学习。");

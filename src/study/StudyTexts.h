@@ -14,13 +14,19 @@ inline const QString kUpdateButtons = QStringLiteral("^是&^否&@0#");
 inline const QString kUpdateTitle = QStringLiteral("更新检查");
 inline const QString kHomePagePrefix = QStringLiteral("主　　页：");
 
+// What the learner is told could not be saved: the lesson studied, the review, the run at closing.
+inline const QString kRunRecord = QStringLiteral("本次学习的设置和学习次数");
+QString LessonRecord(const QString &lessonText);
+QString ReviewRecord(const QString &lessonText, const QString &reviewNum);
+
 // "Lesson 3: Title 标题"; a Null title adds nothing (the blank between the two stays).
 QString LessonItemText(int lessonId, const QString &nameEn, const QString &nameCn);
 // The read-count list: 1 to 20, then 30 to 100 in tens.
 QStringList ReadTimesItems();
 // The pause list in seconds: 1 to 20, then 30, 40, 50, 60.
 QStringList SpaceItems();
-// The greeting after log-on; logOnNum is the stored count of finished study runs.
+// The greeting after log-on; logOnNum is the stored count of finished study runs (0 in a new
+// learner's row: the first run is welcomed, every later one named by its number).
 QString Greeting(const QString &userName, int logOnNum);
 // The question asked before the window closes; logOnNum as kept by the window (0 on a first run).
 QString QuitQuestion(const QString &userName, int logOnNum);

@@ -46,6 +46,7 @@
 #include <QSystemTrayIcon>
 #include <QTextEdit>
 #include <QUrl>
+#include <QWindow>
 
 namespace {
 // Every size of the window is given in twips, 15 to a pixel at 96 dpi.
@@ -871,6 +872,8 @@ void frmTarvessa::paintEvent(QPaintEvent *)
 
 bool frmTarvessa::eventFilter(QObject *watched, QEvent *event)
 {
+    if (refuseWindowManagerClose(watched, event))
+        return true;
     if (previewKey(watched, event))
         return true;
     if (event->type() == QEvent::MouseButtonRelease) {
@@ -882,6 +885,20 @@ bool frmTarvessa::eventFilter(QObject *watched, QEvent *event)
             }
     }
     return QWidget::eventFilter(watched, event);
+}
+
+bool frmTarvessa::refuseWindowManagerClose(QObject *watched, QEvent *event)
+{
+    if (event->type() != QEvent::Close || !event->spontaneous() || !windowHandle()
+        || watched != static_cast<QObject *>(windowHandle()))
+        return false;
+    QWidget *question = mdlMegBox::WaitingBox();
+    if (!question)
+        return false;
+    event->ignore();
+    question->raise();
+    question->activateWindow();
+    return true;
 }
 
 bool frmTarvessa::Form_QueryUnload(bool requestedByCode)
@@ -915,17 +932,17 @@ void frmTarvessa::closeEvent(QCloseEvent *event)
         event->ignore();
         return;
     }
-    Form_Unload();
+    Form_Unload(true);
     event->accept();
 }
 
 void frmTarvessa::UnloadWithoutAsking()
 {
     if (!m_unloaded)
-        Form_Unload();
+        Form_Unload(false);
 }
 
-void frmTarvessa::Form_Unload()
+void frmTarvessa::Form_Unload(bool tellNotSaved)
 {
     m_unloaded = true;
     gMainWindowEnding = true;
@@ -935,7 +952,7 @@ void frmTarvessa::Form_Unload()
     }
     QCoreApplication::processEvents();
     mdlIniFile::SaveIniLook(this);
-    SaveOption();
+    const bool optionsSaved = SaveOption();
     LessonPlayer->setFileName(QString());
     mdlFunction::PlayUiSound(QString());
     QCoreApplication::processEvents();
@@ -950,6 +967,13 @@ void frmTarvessa::Form_Unload()
     for (const char *name : {"frmDialog", "frmChoose", "frmConverse", "frmGame", "frmHelp", "frmMenu", "frmMsgBox",
                              "frmNewWord", "frmPrefect", "frmReview", "frmSearch", "frmSkin", "frmSound", "frmWord"})
         mdlForms::unload(QLatin1String(name));
+    // What the learner's options and the windows' options could not keep is told once, before the
+    // end; at the end of the session nobody is there to answer.
+    QStringList notSaved = mdlMegBox::TakeNotedNotSaved();
+    if (!optionsSaved)
+        notSaved.prepend(StudyTexts::kRunRecord);
+    if (tellNotSaved && !notSaved.isEmpty())
+        mdlMegBox::TellNotSaved(nullptr, notSaved);
     mdlDataBase::CloseDatabases();
     const QString data = mdlFunction::DataPath();
     for (const QString &file : {data + gWordTempStem + QStringLiteral(".snd"), data + gWordTempStem + QStringLiteral("c.snd"),
@@ -1207,11 +1231,9 @@ void frmTarvessa::ReadOption()
     cmbReadTimes->setCurrentText(QStringLiteral("3"));
     if (stored->readTimes)
         cmbReadTimes->setCurrentText(QString::number(*stored->readTimes));
-    if (stored->logOnNum) {
-        if (*stored->logOnNum != 1)
-            mlngLogOnNum = *stored->logOnNum;
-        lblReview->setText(StudyTexts::Greeting(gUserName, *stored->logOnNum));
-    }
+    // No count stored is no run finished, as the save counts it.
+    mlngLogOnNum = stored->logOnNum.value_or(0);
+    lblReview->setText(StudyTexts::Greeting(gUserName, mlngLogOnNum));
     if (stored->chineseChk)
         ThreeStateBox::setValue(chkChinese, *stored->chineseChk);
     if (stored->englishChk)
@@ -1222,7 +1244,7 @@ void frmTarvessa::ReadOption()
         ThreeStateBox::setValue(chkType, *stored->type);
 }
 
-void frmTarvessa::SaveOption()
+bool frmTarvessa::SaveOption()
 {
     LearnerOptions options;
     if (!cmbBook->currentText().isEmpty())
@@ -1237,7 +1259,7 @@ void frmTarvessa::SaveOption()
         options.readTimes = readTimes;
     options.errRead = ThreeStateBox::value(chkErrRead);
     options.type = ThreeStateBox::value(chkType);
-    LearnerOptionStore::Save(gCourseDb, gUserName, options);
+    return LearnerOptionStore::Save(gCourseDb, gUserName, options) != LearnerOptionStore::SaveResult::Refused;
 }
 
 void frmTarvessa::tmrStudyTime_Timer()

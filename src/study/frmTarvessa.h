@@ -44,7 +44,8 @@ public:
     // Ends the program as a confirmed close does, without the question: the look and the options
     // are saved, every window unloads and the temporary files go. Nothing happens once unloaded.
     Q_INVOKABLE void UnloadWithoutAsking();
-    void SaveOption();
+    // False when the learner database refused the write.
+    bool SaveOption();
     void ReadOption();
     // Enters the review state for the one lesson the review list put into the review lists.
     void Review();
@@ -121,7 +122,8 @@ private:
     void Form_Resize();
     // False when the unload is cancelled.
     bool Form_QueryUnload(bool requestedByCode);
-    void Form_Unload();
+    // tellNotSaved: whether what could not be saved is told (not at the end of the session).
+    void Form_Unload(bool tellNotSaved);
 
     void picState_Resize();
     void picButton_Resize();
@@ -152,6 +154,10 @@ private:
     // The window is shown again after a window it handed the screen to has closed.
     void ChildWindowClosed();
     bool previewKey(QObject *watched, QEvent *event);
+    // The window manager's close of this window (Alt+F4 on it) while a question waits over it: the
+    // question stays to be answered, its answer decides. (The close question waits inside the
+    // window's own close, where the window system would take any further close as granted.)
+    bool refuseWindowManagerClose(QObject *watched, QEvent *event);
     void MoveContent(bool stepBack);
     void morsRecContent_MoveComplete();
     void chkChinese_Click();
@@ -261,6 +267,7 @@ private:
     Recordset morsRecContent;
     bool mblnRequery = false;
     bool mblnReshow = false;
+    // The learner's finished study runs as read at load; the run under way is the next one.
     qint32 mlngLogOnNum = 0;
     // Tick counters of the two flashing timers, kept across restarts.
     int mFlashCount = 0;

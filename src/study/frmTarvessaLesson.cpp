@@ -458,7 +458,8 @@ bool frmTarvessa::CheckInput()
     }
     if (fed.added > 0)
         cmdNewWord->setEnabled(true);
-    const QString message = DictationCheck::ReportText(fed.added, fed.renewed);
+    const QString message
+        = fed.refused ? DictationCheck::kWordBookRefused : DictationCheck::ReportText(fed.added, fed.renewed);
     if (!message.isEmpty())
         frmDialog::form()->showTip(rtbInput, message);
     else if (frmDialog *balloon = frmDialog::form(); balloon->isVisible())

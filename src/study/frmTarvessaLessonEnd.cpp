@@ -8,8 +8,10 @@
 #include "frame/mdlDataBase.h"
 #include "frame/mdlFunctionSound.h"
 #include "frame/mdlMain.h"
+#include "frame/mdlMegBox.h"
 #include "platform/Controls.h"
 #include "platform/lvButtons_H.h"
+#include "study/StudyTexts.h"
 #include "study/mdlReviewSchedule.h"
 
 #include <QComboBox>
@@ -48,22 +50,29 @@ void frmTarvessa::NewWordTip(bool afterReview)
 void frmTarvessa::mStudyOver()
 {
     NewWordTip(false);
+    const QString lessonText = cmbLesson->currentText();
+    bool saved = true;
     if (gReviewMode == 1) {
-        const QString lessonText = cmbLesson->currentText();
         const int colon = lessonText.indexOf(QStringLiteral(": "));
-        mdlReviewSchedule::AddLesson(gCourseDb, gUserName, cmbBook->currentText(),
+        saved = mdlReviewSchedule::AddLesson(gCourseDb, gUserName, cmbBook->currentText(),
             comboItemData(cmbBook, cmbBook->currentIndex()),
             colon >= 0 ? lessonText.mid(colon + 2) : lessonText,
             comboItemData(cmbLesson, cmbLesson->currentIndex()), Clock::current().now());
     }
     LessonPlayer->StopPlaying();
-    ShowPrompt(QStringLiteral("恭喜你完成 ") + cmbLesson->currentText() + QStringLiteral(" 的课程。"), 0);
+    if (saved)
+        ShowPrompt(QStringLiteral("恭喜你完成 ") + lessonText + QStringLiteral(" 的课程。"), 0);
+    else
+        ShowPrompt(mdlMegBox::NotSavedText({ StudyTexts::LessonRecord(lessonText) }), 1);
     ClearContent();
     CloseLesson();
     DisableButtons();
     if (gReviewMode != 0)
         cmbBook_Click();
-    mdlFunction::PlayUiSound(QStringLiteral("Finish"));
+    if (saved)
+        mdlFunction::PlayUiSound(QStringLiteral("Finish"));
+    else
+        mdlMegBox::TellNotSaved(this, { StudyTexts::LessonRecord(lessonText) });
 }
 
 void frmTarvessa::mReviewOver()
@@ -77,17 +86,25 @@ void frmTarvessa::mReviewOver()
     bool numberOk = false;
     const int reviewNum = txtReviewNum->text().trimmed().toInt(&numberOk);
     const auto reviewDate = mdlReviewSchedule::ParseDate(txtReviewDate->text());
+    bool saved = true;
     if (numberOk && reviewDate)
-        mdlReviewSchedule::AdvanceLesson(gCourseDb, gUserName, comboItemData(cmbReviewBook, 0),
+        saved = mdlReviewSchedule::AdvanceLesson(gCourseDb, gUserName, comboItemData(cmbReviewBook, 0),
             comboItemData(cmbReviewLesson, 0), *reviewDate, reviewNum);
     LessonPlayer->StopPlaying();
-    ShowPrompt(QStringLiteral("恭喜你完成 ") + cmbReviewLesson->currentText() + QStringLiteral(" 第")
-            + txtReviewNum->text() + QStringLiteral("次复习。"),
-        0);
+    const QString record = StudyTexts::ReviewRecord(cmbReviewLesson->currentText(), txtReviewNum->text());
+    if (saved)
+        ShowPrompt(QStringLiteral("恭喜你完成 ") + cmbReviewLesson->currentText() + QStringLiteral(" 第")
+                + txtReviewNum->text() + QStringLiteral("次复习。"),
+            0);
+    else
+        ShowPrompt(mdlMegBox::NotSavedText({ record }), 1);
     ClearContent();
     CloseLesson();
     cmdStop_Click();
-    mdlFunction::PlayUiSound(QStringLiteral("Finish"));
+    if (saved)
+        mdlFunction::PlayUiSound(QStringLiteral("Finish"));
+    else
+        mdlMegBox::TellNotSaved(this, { record });
 }
 
 // ---------------------------------------------------------------------------------------------

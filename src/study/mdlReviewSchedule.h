@@ -56,7 +56,8 @@ Lists Classify(const QVector<Entry> &entries, const QDateTime &now);
 // The learner's due lessons at now (empty when none or when the database cannot be read).
 QVector<Entry> DueEntries(Connection &course, const QString &userName, const QDateTime &now);
 
-// Enters a lesson just studied into the schedule (ReviewNum 0, due 20 minutes from now).
+// Enters a lesson just studied into the schedule (ReviewNum 0, due 20 minutes from now). False when
+// the row could not be written.
 bool AddLesson(Connection &course, const QString &userName, const QString &bookName, int bookId,
                const QString &lessonName, int lessonId, const QDateTime &now);
 // Moves the learner's lesson along: its due date and the number of the review just finished.

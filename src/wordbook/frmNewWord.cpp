@@ -9,6 +9,7 @@
 #include "frame/mdlFunctionSound.h"
 #include "frame/mdlGlyphs.h"
 #include "frame/mdlMain.h"
+#include "frame/mdlMegBox.h"
 #include "platform/Controls.h"
 #include "platform/EffectPlayer.h"
 #include "platform/Twips.h"
@@ -46,6 +47,10 @@ const QString kRepeatTip = QStringLiteral("热键：F9，重读这一句");
 const QString kDisplayWordTip = QStringLiteral("F1为本功能的热键");
 const QString kReadingSentence = QStringLiteral("正在朗读英语原文，正在朗读第%1遍。");
 const QString kReadingWord = QStringLiteral("正在朗读英语单词，正在朗读第%1遍。");
+// What is told as not saved when the word book refuses writing: the practice counts of the word, its new
+// state.
+const QString kPracticeRecord = QStringLiteral("单词“%1”的练习记录");
+const QString kNewStateRecord = QStringLiteral("单词“%1”的生词状态");
 constexpr int kStopped = 10000;
 constexpr int kItemData = Qt::UserRole;
 
@@ -708,16 +713,21 @@ void frmNewWord::CheckSpelling()
         if (WordBook::CountSpelling(gNewWordDb, *row, false)) {
             lblTimesN->setText(QString::number(row->times));
             lblErrN->setText(QString::number(row->errTimes));
+        } else {
+            mdlMegBox::TellNotSaved(this, { kPracticeRecord.arg(w) });
         }
         return;
     }
 
-    ShowPrompt(kRight, 0);
     rtbKeyWord->clear();
     const bool wasNew = row->isNew;
-    // A count that was not stored masters nothing.
-    if (!WordBook::CountSpelling(gNewWordDb, *row, true))
+    // A count that was not stored masters nothing and is not praised.
+    if (!WordBook::CountSpelling(gNewWordDb, *row, true)) {
+        ShowPrompt(mdlMegBox::NotSavedText({ kPracticeRecord.arg(w) }), 0);
+        mdlMegBox::TellNotSaved(this, { kPracticeRecord.arg(w) });
         return;
+    }
+    ShowPrompt(kRight, 0);
     lblRightN->setText(QString::number(row->rightTimes));
     lblTimesN->setText(QString::number(row->times));
     if (row->rightTimes > 2 * row->errTimes) {
@@ -765,9 +775,15 @@ void frmNewWord::chkNewBool_Click()
     if (!row)
         return;
     const bool isNew = chkNewBool->isChecked();
-    if (row->isNew != isNew && !WordBook::SetNew(gNewWordDb, *row, isNew))
-        return;
     const QString w = selectedWord();
+    if (row->isNew != isNew && !WordBook::SetNew(gNewWordDb, *row, isNew)) {
+        // The box goes back to what the word book holds.
+        m_showing = true;
+        chkNewBool->setChecked(row->isNew);
+        m_showing = false;
+        mdlMegBox::TellNotSaved(this, { kNewStateRecord.arg(w) });
+        return;
+    }
     lstWord->item(current)->setText(isNew ? w : QStringLiteral(" ") + w);
     lstWord->item(current)->setData(kItemData, isNew ? 0 : 1);
     CountNewWords();

@@ -7,7 +7,8 @@
 # Walks: main (the whole road, then a second start), damaged (a damaged learner database),
 # nocontent (a missing content database), foreign (a learning-record file of another learner),
 # ended (the session ends under a learner in the middle of a lesson), dictionary (the docked
-# dictionary's entry and its way back from every window that docks it).
+# dictionary's entry and its way back from every window that docks it), question (Alt+F4 on
+# the main window while its close question is up), readonly (a study in a read-only learner folder).
 # Without a walk named, all of them run. Exit status 0 on success, 77 when the tools are missing.
 set -u
 DEMO=$(cd "$1" && pwd)
@@ -15,9 +16,9 @@ SOURCE=$2
 mkdir -p "$3"
 SHOTS=$(cd "$3" && pwd)
 shift 3
-WALKS=${*:-main damaged nocontent foreign ended dictionary}
+WALKS=${*:-main damaged nocontent foreign ended dictionary question readonly}
 
-for tool in Xvfb xdotool openbox import sqlcipher xprop; do
+for tool in Xvfb xdotool openbox import sqlcipher xprop chattr; do
     if ! command -v "$tool" >/dev/null 2>&1; then
         echo "SKIPPED: the end-to-end walk needs $tool (see scripts/packages.txt)"
         exit 77
@@ -38,6 +39,7 @@ E2E_SKIPS=""
 cleanup()
 {
     stop_display
+    [ -n "${INST:-}" ] && [ -d "$INST" ] && chattr -i "$INST/Memory" 2>/dev/null
     [ -n "${INST:-}" ] && [ -d "$INST" ] && rm -rf "$INST"
 }
 trap cleanup EXIT
@@ -687,6 +689,129 @@ walk_ended()
     fi
     check "the read-times option was saved" sql_is 1 learner_sql "select cmbReadTimes from RecUser where UserName='Tester'"
     check "the lesson at hand was saved" sql_is "1|1" learner_sql "select BookID, LessonID from RecUser where UserName='Tester'"
+}
+
+# The learner brings the main window to the front while its close question is up and presses
+# Alt+F4 there: the program goes on, the question stays and its answer ends the program.
+walk_question()
+{
+    make_installation
+    start_program
+    wait_logon || die "no log-on window"
+    log_on Tester "pw-Tester1" || die "log-on as a new learner failed"
+    wait_until 15 "the tip balloons to fade" main_only || fail "a window stays over the main window"
+    activate "$MAIN"
+    click_in "$MAIN" $((MAIN_W - 20)) 10
+    OTHER_MIN_AREA=40000 wait_other_window 10 "the close question" "$MAIN" || die "no close question"
+    local question=$FOUND
+    shot "close-question"
+    # (The question answers itself with its default button after ten seconds.)
+    activate "$MAIN"
+    check "the main window is the active window" [ "$(xdotool getactivewindow 2>/dev/null)" = "$MAIN" ]
+    press alt+F4
+    if wait_program_end 3; then
+        fail "Alt+F4 on the main window ended the program past its close question (status $APP_STATUS)"
+        return 1
+    fi
+    shot "alt-f4-under-the-question"
+    check "the close question is still up" is_visible "$question"
+    activate "$question"
+    press Return
+    if ! wait_program_end 20; then
+        fail "the program did not end after the close question"
+        return 1
+    fi
+    check "the program ended cleanly (status $APP_STATUS)" [ "$APP_STATUS" = 0 ]
+    check "the run was counted once" sql_is 1 learner_sql "select LogOnNum from RecUser where UserName='Tester'"
+}
+
+# Waits for a message box over the given windows, keeps a screenshot of it and answers it with
+# Enter; MESSAGE_BOX is its id.
+answer_message() # description shot-name known-window-ids...
+{
+    local what=$1 name=$2
+    shift 2
+    OTHER_MIN_AREA=40000 wait_other_window 10 "$what" "$@" || return 1
+    MESSAGE_BOX=$FOUND
+    sleep 0.3
+    shot "$name"
+    activate "$MESSAGE_BOX"
+    press Return
+    wait_until 10 "the message to close" is_hidden "$MESSAGE_BOX"
+}
+
+learner_rows()
+{
+    learner_sql "select * from RecUser; select * from RecStudy; select * from RecOption;"
+    wordbook_sql "select * from OurWord;"
+}
+
+# A learner who studied here once comes back to find the learner folder read only (for everyone,
+# root included): the log-on, the missed words, the end of the lesson and the closing each tell what
+# could not be saved; no congratulation; the program ends cleanly and every row is as it was.
+walk_readonly()
+{
+    make_installation
+    start_program
+    wait_logon || die "no log-on window"
+    log_on Tester "pw-Tester1" || die "log-on as a new learner failed"
+    close_program
+    local before
+    before=$(learner_rows)
+    if ! chattr +i "$INST/Memory" 2>/dev/null; then
+        log "SKIPPED: the file system here keeps no read-only attribute"
+        E2E_SKIPS="$E2E_SKIPS readonly"
+        return 0
+    fi
+
+    start_program
+    wait_logon || die "no log-on window with a read-only learner folder"
+    click_in "$LOGON" $LOGON_NAME_X $LOGON_NAME_Y
+    press ctrl+a BackSpace
+    type_text Tester
+    click_in "$LOGON" $LOGON_PASS_X $LOGON_PASS_Y
+    type_text "pw-Tester1"
+    click_in "$LOGON" $LOGON_GO_X $LOGON_GO_Y
+    check "the log-on says what it could not save" answer_message "the log-on message" "logon-not-saved" "$LOGON"
+    wait_until 20 "the log-on window to close" is_hidden "$LOGON" || die "the log-on went nowhere"
+    wait_other_window 20 "the main study window" || die "no main study window"
+    MAIN=$FOUND
+    geometry "$MAIN" || die "the main study window went away"
+    MAIN_W=$WW
+    wait_until 10 "the main window alone" main_alone
+
+    pick_first $BOOK_X $BOOK_Y || die "no book list"
+    pick_first $LESSON_X $LESSON_Y || die "no lesson list"
+    click_bar "$MAIN" $START
+    sleep 1
+    dictate "Excuse me, is this the stap for the number 12 bas?"
+    sleep 0.5
+    shot "words-not-saved"
+    local lesson_end=0 n
+    for n in $(seq 1 40); do
+        if OTHER_MIN_AREA=40000 other_window "$MAIN"; then
+            lesson_end=1
+            break
+        fi
+        click_bar "$MAIN" $NEXT
+        sleep 0.15
+    done
+    check "the end of the lesson says it was not saved" [ "$lesson_end" = 1 ]
+    check "the end-of-lesson message is answered" answer_message "the lesson message" "lesson-not-saved" "$MAIN"
+    shot "after-the-lesson"
+
+    wait_until 15 "the tip balloons to fade" main_only || fail "a window stays over the main window"
+    activate "$MAIN"
+    click_in "$MAIN" $((MAIN_W - 20)) 10
+    check "the close question is answered" answer_message "the close question" "close-question" "$MAIN"
+    check "the closing says what it could not save" answer_message "the closing message" "closing-not-saved"
+    if wait_program_end 20; then
+        check "the program ended cleanly (status $APP_STATUS)" [ "$APP_STATUS" = 0 ]
+    else
+        fail "the program did not end"
+    fi
+    chattr -i "$INST/Memory"
+    check "every row of the learner database and the word book is as it was" [ "$(learner_rows)" = "$before" ]
 }
 
 # Runs a file dialog of the log-on window: the file name typed, Enter.

@@ -3,6 +3,8 @@
 #include "exercises/ExerciseFixture.h"
 #include "frame/clsMusic.h"
 #include "platform/lvButtons_H.h"
+#include "support/BoxSeen.h"
+#include "support/RefusedWrites.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -265,6 +267,28 @@ TEST(frmChoose, OptionsOutsideTheirListsAreIgnoredAndTheChoicesAreSaved)
     EXPECT_EQ(rs.integer("ChkDisplay"), 1);
     EXPECT_EQ(rs.integer("CmbSecond"), 5);
     EXPECT_EQ(rs.integer("chkNext"), 0);
+}
+
+// With the learner database read only (for everyone, root included) the window's choices cannot be
+// kept when it closes: the learner is told once, over the main window, and the rows stay as they were.
+TEST(frmChoose, ChoicesThatCannotBeSavedAreToldOnceTheWindowHasClosed)
+{
+    ChooseFixture f;
+    mdlDataBase::CloseDatabases();
+    RefusedWrites readOnly(f.installation.file(QStringLiteral("Memory/Course.dat")));
+    ASSERT_TRUE(readOnly.isActive());
+    ASSERT_TRUE(mdlDataBase::OpenDatabases());
+    mdlDataBase::OpenOptionItems(gUserName);
+    QPointer<frmChoose> w = f.open();
+    f.choose(w->cmbReadTimes, "7");
+    BoxAnswerer answerer;
+    QTest::keyClick(w, Qt::Key_F4, Qt::AltModifier);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !answerer.texts.isEmpty(); }, 2000));
+    QTest::qWait(50);
+    EXPECT_EQ(answerer.texts, QStringList { "各窗口的设置没能保存：磁盘已满，或程序文件夹不能写入。" });
+    EXPECT_EQ(gCurrentForm.data(), &f.main);
+    EXPECT_EQ(mdlDataBase::ReadOptionItem("frmChoosecmbReadTimes", "none"), "none");
+    mdlDataBase::CloseDatabases();
 }
 
 TEST(frmChoose, ReviewLessonWinsOverTheNormalListsAndAltSpaceMaximises)

@@ -6,9 +6,10 @@
 #include "frame/mdlRegedit.h"
 #include "platform/Clock.h"
 #include "platform/Registry.h"
-#include "platform/WindowHandle.h"
 #include "platform/Twips.h"
+#include "platform/WindowHandle.h"
 #include "platform/lvButtons_H.h"
+#include "support/BoxSeen.h"
 
 #include <QTemporaryDir>
 #include <QTest>
@@ -216,4 +217,33 @@ TEST(MegBox, StartsFreshAfterABoxClosedOutsideIt)
                         QTest::mouseClick(box->buttons().at(1), Qt::LeftButton);
                     }),
               1);
+}
+
+// Writes that could not be saved, noted while a question waits, are told after it has been answered,
+// in one message that names each thing once; what is taken before it is told is never told.
+TEST(MegBox, WritesNotSavedAreToldTogetherAfterTheBoxThatWaits)
+{
+    BoxRun r;
+    const QString windows = QStringLiteral("各窗口的设置"), run = QStringLiteral("本次学习的设置和学习次数");
+    r.run(QStringLiteral("^确定&^取消&@1#"), false, [&](MsgBoxWindow *box) {
+        mdlMegBox::NoteNotSaved(windows);
+        mdlMegBox::NoteNotSaved(run);
+        mdlMegBox::NoteNotSaved(windows);
+        QTest::qWait(0);
+        EXPECT_EQ(mdlMegBox::WaitingBox(), box);
+        EXPECT_EQ(box->messageText(), QStringLiteral("要删除这个学员吗？"));
+        QTest::mouseClick(box->buttons().at(1), Qt::LeftButton);
+    });
+    BoxAnswerer answerer;
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !answerer.texts.isEmpty(); }, 2000));
+    EXPECT_EQ(answerer.texts,
+        QStringList { QStringLiteral(
+            "各窗口的设置、本次学习的设置和学习次数没能保存：磁盘已满，或程序文件夹不能写入。") });
+    EXPECT_TRUE(mdlMegBox::TakeNotedNotSaved().isEmpty());
+
+    mdlMegBox::NoteNotSaved(run);
+    EXPECT_EQ(mdlMegBox::TakeNotedNotSaved(), QStringList { run });
+    QTest::qWait(50);
+    EXPECT_EQ(answerer.texts.size(), 1);
+    EXPECT_EQ(mdlMegBox::WaitingBox(), nullptr);
 }

@@ -117,7 +117,8 @@ TEST(LearnerOptions, NullAndOutOfRangeColumnsReadAsNothing)
     // Two rows of one name count as no row.
     f.course.execute(QStringLiteral("INSERT INTO RecUser (UserName) VALUES ('ANNA')"));
     EXPECT_FALSE(LearnerOptionStore::Read(f.course, QStringLiteral("Anna")));
-    EXPECT_FALSE(LearnerOptionStore::Save(f.course, QStringLiteral("Anna"), {}));
+    EXPECT_EQ(LearnerOptionStore::Save(f.course, QStringLiteral("Anna"), {}),
+        LearnerOptionStore::SaveResult::NoRow);
 }
 
 TEST(LearnerOptions, SaveWritesWhatIsSetAndCountsTheRun)
@@ -130,7 +131,8 @@ TEST(LearnerOptions, SaveWritesWhatIsSetAndCountsTheRun)
     o.readTimes = 7;
     o.errRead = 0;
     o.type = 1;
-    ASSERT_TRUE(LearnerOptionStore::Save(f.course, QStringLiteral("Anna"), o));
+    ASSERT_EQ(
+        LearnerOptionStore::Save(f.course, QStringLiteral("Anna"), o), LearnerOptionStore::SaveResult::Saved);
     auto back = LearnerOptionStore::Read(f.course, QStringLiteral("Anna"));
     ASSERT_TRUE(back);
     EXPECT_EQ(back->bookId, 2); // no book chosen: the stored one stays
@@ -143,7 +145,8 @@ TEST(LearnerOptions, SaveWritesWhatIsSetAndCountsTheRun)
     EXPECT_EQ(back->type, 1);
     o.bookId = 1;
     o.lessonId = 3;
-    ASSERT_TRUE(LearnerOptionStore::Save(f.course, QStringLiteral("Anna"), o));
+    ASSERT_EQ(
+        LearnerOptionStore::Save(f.course, QStringLiteral("Anna"), o), LearnerOptionStore::SaveResult::Saved);
     back = LearnerOptionStore::Read(f.course, QStringLiteral("Anna"));
     EXPECT_EQ(back->bookId, 1);
     EXPECT_EQ(back->lessonId, 3);

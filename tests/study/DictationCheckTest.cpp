@@ -2,7 +2,11 @@
 // are missed, and what the word book holds afterwards.
 #include "study/DictationCheck.h"
 #include "platform/Database.h"
+#include "support/RefusedWrites.h"
 #include "support/TestDatabases.h"
+
+#include <QFileInfo>
+#include <memory>
 
 #include <QTemporaryDir>
 #include <QTextBlock>
@@ -28,12 +32,14 @@ QString markString(const Result &r, int typedLength)
 struct WordBook {
     QTemporaryDir dir;
     Connection db;
-    WordBook()
+    // In a folder of its own, or in the folder given.
+    explicit WordBook(const QString &folder = QString())
+        : file((folder.isEmpty() ? dir.path() : folder) + QStringLiteral("/w.dat"))
     {
-        const QString file = dir.filePath(QStringLiteral("w.dat"));
         TestDatabases::createWordBookDatabase(file);
         db.open(file, TestDatabases::LearnerPassword);
     }
+    const QString file;
     // "word ErrTimes NewBool Times RightTimes Book Lesson Number" per row, in PID order.
     QStringList rows(const QString &user)
     {
@@ -208,4 +214,45 @@ TEST(DictationCheck, FeedsMissedWordsIntoTheWordBook)
     fed = FeedWordBook(closed, anna, { QStringLiteral("word") });
     EXPECT_EQ(fed.added + fed.renewed, 0);
     EXPECT_EQ(CountNewWords(closed, QStringLiteral("Anna"), 1, 2), 0);
+}
+
+// A word book that refuses writing (the file or its folder read only, the disk full) takes none of
+// the sentence's words, the words missed before among them, and says so; its rows stay as they were.
+TEST(DictationCheck, AWordBookThatRefusesWritingTakesNoWordOfTheSentence)
+{
+    enum class Refusal { File, Folder, FullDisk };
+    for (const Refusal refusal : { Refusal::File, Refusal::Folder, Refusal::FullDisk }) {
+        SCOPED_TRACE(int(refusal));
+        SmallDisk disk(256 * 1024);
+        if (refusal == Refusal::FullDisk && !disk.isMounted()) {
+            ADD_FAILURE() << "no small disk could be mounted here";
+            continue;
+        }
+        WordBook book(refusal == Refusal::FullDisk ? disk.folder() : QString());
+        const WordPlace anna { QStringLiteral("Anna"), 1, 2, 3 };
+        ASSERT_EQ(FeedWordBook(book.db, anna, { QStringLiteral("the") }).added, 1);
+        const QStringList before = book.rows(QStringLiteral("Anna"));
+        book.db.close();
+
+        std::unique_ptr<RefusedWrites> readOnly;
+        if (refusal == Refusal::FullDisk)
+            ASSERT_TRUE(disk.fillLeaving(0));
+        else
+            readOnly = std::make_unique<RefusedWrites>(
+                refusal == Refusal::File ? book.file : QFileInfo(book.file).path());
+        ASSERT_TRUE(!readOnly || readOnly->isActive());
+        ASSERT_TRUE(book.db.open(book.file, TestDatabases::LearnerPassword));
+        const FeedResult fed = FeedWordBook(
+            book.db, anna, { QStringLiteral("new"), QStringLiteral("the"), QStringLiteral("words") });
+        EXPECT_TRUE(fed.refused);
+        EXPECT_EQ(fed.added, 0);
+        EXPECT_EQ(fed.renewed, 0);
+        EXPECT_EQ(fed.debugLog, QString());
+        EXPECT_EQ(book.rows(QStringLiteral("Anna")), before);
+        book.db.close();
+    }
+    // A word book that takes the words says nothing of a refusal.
+    WordBook book;
+    EXPECT_FALSE(
+        FeedWordBook(book.db, { QStringLiteral("Anna"), 1, 2, 3 }, { QStringLiteral("the") }).refused);
 }

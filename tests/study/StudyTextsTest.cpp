@@ -7,9 +7,10 @@ using namespace StudyTexts;
 
 TEST(StudyTexts, GreetingAndQuitQuestionCountStudyRuns)
 {
-    EXPECT_EQ(Greeting(QStringLiteral("小明"), 1), QStringLiteral("欢迎新同学 小明。"));
+    // The stored count is of finished runs: a new learner's 0 is welcomed, a later run named.
+    EXPECT_EQ(Greeting(QStringLiteral("小明"), 0), QStringLiteral("欢迎新同学 小明。"));
+    EXPECT_EQ(Greeting(QStringLiteral("小明"), 1), QStringLiteral("小明 同学你好，这是你第2次开始学习。"));
     EXPECT_EQ(Greeting(QStringLiteral("小明"), 4), QStringLiteral("小明 同学你好，这是你第5次开始学习。"));
-    EXPECT_EQ(Greeting(QStringLiteral("小明"), 0), QStringLiteral("小明 同学你好，这是你第1次开始学习。"));
     EXPECT_EQ(QuitQuestion(QStringLiteral("小明"), 0), QStringLiteral("小明 同学，确定要结束你的第1次学习吗？"));
     EXPECT_EQ(QuitQuestion(QStringLiteral("小明"), 4), QStringLiteral("小明 同学，确定要结束你的第5次学习吗？"));
 }

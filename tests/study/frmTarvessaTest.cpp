@@ -1,34 +1,44 @@
 // The main study window as the learner meets it after log-on, on a copy of the demo installation.
+#include "study/frmTarvessa.h"
 #include "frame/MsgBoxWindow.h"
 #include "frame/clsMusic.h"
 #include "frame/ctlDisplay.h"
+#include "frame/frmDialog.h"
 #include "frame/mdlDataBase.h"
 #include "frame/mdlForms.h"
+#include "frame/mdlFunctionSound.h"
 #include "frame/mdlMain.h"
 #include "logon/frmLogOn.h"
 #include "platform/Clock.h"
 #include "platform/Controls.h"
+#include "platform/EffectPlayer.h"
 #include "platform/PictureBox.h"
 #include "platform/Registry.h"
 #include "platform/cSysTray.h"
 #include "platform/lvButtons_H.h"
-#include "study/frmTarvessa.h"
 #include "support/BoxSeen.h"
+#include "support/RefusedWrites.h"
 #include "support/TestInstallation.h"
 
 #include <QCheckBox>
+#include <QCloseEvent>
 #include <QComboBox>
 #include <QDesktopServices>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QRegularExpression>
+#include <QSystemTrayIcon>
 #include <QTest>
 #include <QTextEdit>
-#include <QSystemTrayIcon>
 #include <QTimer>
+#include <QWindow>
+#include <QtTest/qtestspontaneevent.h>
 #include <functional>
 #include <gtest/gtest.h>
+#include <memory>
+#include <optional>
 
 namespace {
 // Receives the addresses the window asks the desktop to open.
@@ -167,7 +177,7 @@ TEST_F(MainWindow, AfterLogOnListsTheBooksAndChoosingPreparesTheLesson)
     EXPECT_EQ(w->cmbBook->currentIndex(), -1); // a new learner has no last book
     EXPECT_EQ(w->cmbLesson->count(), 0);
     EXPECT_TRUE(disabled(w, {"cmdStart", "cmdSound", "cmdChoose", "cmdConverse", "cmdStop", "cmdReview"}));
-    EXPECT_EQ(w->lblReview->text(), QStringLiteral("小明 同学你好，这是你第1次开始学习。"));
+    EXPECT_EQ(w->lblReview->text(), QStringLiteral("欢迎新同学 小明。"));
     EXPECT_EQ(w->lblPrompt->text(), QStringLiteral("准备"));
     EXPECT_EQ(w->lblVersion[2]->text(), QStringLiteral("数据版本：2026.12"));
     EXPECT_EQ(w->lblVersion[3]->text(), QStringLiteral("语音版本：2026.11"));
@@ -259,8 +269,9 @@ TEST_F(MainWindow, ReviewTakesTheReviewListsAndStopGivesTheStudyLessonBack)
 
 TEST_F(MainWindow, BadStoredOptionsKeepTheDesignedValues)
 {
-    gCourseDb.execute(QStringLiteral("INSERT INTO RecUser (UserName, BookID, LessonID, LogOnNum, ChineseChk, EnglishChk, "
-                                     "cmbReadTimes, chkErrRead, chkType) VALUES ('Bo', 9, 9, 1, 5, NULL, 250, -1, NULL)"));
+    gCourseDb.execute(QStringLiteral(
+        "INSERT INTO RecUser (UserName, BookID, LessonID, LogOnNum, ChineseChk, EnglishChk, "
+        "cmbReadTimes, chkErrRead, chkType) VALUES ('Bo', 9, 9, NULL, 5, NULL, 250, -1, NULL)"));
     frmTarvessa *w = logOn(QStringLiteral("Bo"));
     ASSERT_NE(w, nullptr);
     EXPECT_EQ(w->cmbBook->currentIndex(), -1); // book 9 does not exist
@@ -269,7 +280,41 @@ TEST_F(MainWindow, BadStoredOptionsKeepTheDesignedValues)
     EXPECT_EQ(w->cmbReadTimes->currentText(), QStringLiteral("3"));
     EXPECT_EQ(w->chkErrRead->checkState(), Qt::Checked);
     EXPECT_EQ(w->chkType->checkState(), Qt::Checked);
-    EXPECT_EQ(w->lblReview->text(), QStringLiteral("欢迎新同学 Bo。"));
+    EXPECT_EQ(
+        w->lblReview->text(), QStringLiteral("欢迎新同学 Bo。")); // no count stored: no run finished yet
+}
+
+// A new learner's runs, each ended with the close question: the first is welcomed, every later one
+// is greeted by its own number, and the question names the run it ends; none is counted twice.
+TEST_F(MainWindow, EachStudyRunIsGreetedAndEndedUnderItsOwnNumber)
+{
+    struct Run {
+        const char *greeting;
+        const char *question;
+    };
+    const Run runs[] = {
+        { "欢迎新同学 Lin。", "Lin 同学，确定要结束你的第1次学习吗？" },
+        { "Lin 同学你好，这是你第2次开始学习。", "Lin 同学，确定要结束你的第2次学习吗？" },
+        { "Lin 同学你好，这是你第3次开始学习。", "Lin 同学，确定要结束你的第3次学习吗？" },
+    };
+    int finished = 0;
+    for (const Run &run : runs) {
+        SCOPED_TRACE(finished + 1);
+        gUserName.clear();
+        frmTarvessa *w = logOn(QStringLiteral("Lin"));
+        ASSERT_NE(w, nullptr);
+        EXPECT_EQ(w->lblReview->text(), QString::fromUtf8(run.greeting));
+        BoxSeen question;
+        pressOnNextBox(&question, 0);
+        QPointer<frmTarvessa> alive(w);
+        QTest::mouseClick(w->picWindowState[3], Qt::LeftButton);
+        EXPECT_EQ(question.text, QString::fromUtf8(run.question));
+        clock.advance(5000);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        ASSERT_FALSE(alive);
+        ASSERT_TRUE(mdlDataBase::OpenDatabases());
+        EXPECT_EQ(recUser(QStringLiteral("Lin")).value(2), QVariant(++finished));
+    }
 }
 
 TEST_F(MainWindow, ClosingAsksSavesTheOptionsAndReopeningRestoresThem)
@@ -356,6 +401,290 @@ TEST_F(MainWindow, TheSessionEndingUnderTheCloseQuestionSavesAndUnloads)
     EXPECT_EQ(recUser(QStringLiteral("Kim")).value(5), QVariant(7));
     if (alive)
         alive->close();
+}
+
+// The window manager closes the main window (Alt+F4 on it) while the close question is up: the
+// question stays to be answered, and its answer is what counts.
+TEST_F(MainWindow, AWindowManagerCloseUnderTheCloseQuestionLeavesTheQuestionToAnswer)
+{
+    gCourseDb.execute(QStringLiteral("INSERT INTO RecUser (UserName, LogOnNum) VALUES ('Kim', 4)"));
+    frmTarvessa *w = logOn(QStringLiteral("Kim"));
+    ASSERT_NE(w, nullptr);
+    QPointer<frmTarvessa> alive(w);
+    // Delivered as the window system delivers the window manager's close: a spontaneous event to
+    // the window's surface, through the application (sendEvent would make it the program's own).
+    const auto closeFromTheWindowManager = [&] {
+        QCloseEvent close;
+        QSpontaneKeyEvent::setSpontaneous(&close);
+        qApp->notify(w->windowHandle(), &close);
+        return !close.isAccepted();
+    };
+    for (const int answer : { 1, 0 }) {
+        SCOPED_TRACE(answer);
+        bool refused = false, stillAsked = false;
+        BoxSeen seen;
+        QTimer::singleShot(0, [&] {
+            QPointer<MsgBoxWindow> question = qobject_cast<MsgBoxWindow *>(gCurrentForm.data());
+            if (!question)
+                return;
+            refused = closeFromTheWindowManager();
+            stillAsked = question && question->isVisible() && gCurrentForm == question && alive
+                && alive->windowHandle() && alive->windowHandle()->isVisible();
+            if (question) {
+                seen.note(*question);
+                QTest::mouseClick(question->buttons().at(answer), Qt::LeftButton);
+            }
+        });
+        QTest::mouseClick(w->picWindowState[3], Qt::LeftButton);
+        EXPECT_TRUE(refused);
+        EXPECT_TRUE(stillAsked);
+        EXPECT_EQ(seen.text, QStringLiteral("Kim 同学，确定要结束你的第5次学习吗？"));
+        ASSERT_TRUE(alive);
+        EXPECT_TRUE(gContentDb.isOpen());
+        EXPECT_EQ(w->isVisible(), answer == 1); // cancelled: the window stays; confirmed: it is hidden to end
+    }
+    clock.advance(5000);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(alive);
+    ASSERT_TRUE(mdlDataBase::OpenDatabases());
+    EXPECT_EQ(recUser(QStringLiteral("Kim")).value(2), QVariant(5)); // the run counted once
+}
+
+namespace {
+// Every row of the learner's tables and of the word book, as text, table by table.
+QStringList learnerRows()
+{
+    QStringList rows;
+    const auto dump = [&rows](Connection &db, const char *table) {
+        Recordset rs;
+        if (!rs.open(db, QStringLiteral("SELECT * FROM %1 ORDER BY rowid").arg(QLatin1String(table)))) {
+            rows << QStringLiteral("%1 unreadable").arg(QLatin1String(table));
+            return;
+        }
+        for (; !rs.eof(); rs.moveNext()) {
+            QStringList values;
+            for (const QString &f : rs.fieldNames())
+                values << f + QLatin1Char('=') + rs.value(f).toString();
+            rows << QLatin1String(table) + QLatin1Char(' ') + values.join(QLatin1Char(','));
+        }
+    };
+    dump(gCourseDb, "RecUser");
+    dump(gCourseDb, "RecStudy");
+    dump(gCourseDb, "RecOption");
+    dump(gNewWordDb, "OurWord");
+    return rows;
+}
+
+QString notSaved(const QString &what)
+{
+    return what + QStringLiteral("没能保存：磁盘已满，或程序文件夹不能写入。");
+}
+}
+
+// A learner studies with one of the files refusing writes (read only for everyone, root included),
+// with the learner folder read only, or with the disk full or nearly full: each study write that
+// fails is told (what was not saved, and why) in place of the congratulation and its sound, each
+// write that is told was not made and each that is not told was, and every row of the databases
+// that refused is afterwards as it was before.
+TEST_F(MainWindow, StudyThatCannotBeSavedIsToldAndNothingIsLost)
+{
+    enum class Refusal { LearnerFile, WordBookFile, ContentFile, LearnerFolder, FullDisk, NearlyFullDisk };
+    struct Case {
+        Refusal refusal;
+        // Which database refuses; nothing where it depends on what still fits.
+        std::optional<bool> learnerRefuses, wordBookRefuses;
+    };
+    const Case cases[] = {
+        { Refusal::LearnerFile, true, false },
+        { Refusal::WordBookFile, false, true },
+        { Refusal::ContentFile, false, false },
+        { Refusal::LearnerFolder, true, true },
+        { Refusal::FullDisk, true, true },
+        { Refusal::NearlyFullDisk, std::nullopt, std::nullopt },
+    };
+    const QString memory = inst.file(QStringLiteral("Memory"));
+    const QString lesson1 = QStringLiteral("Lesson 1: At the Bus Stop 在公共汽车站");
+    const QString review = QStringLiteral("Lesson 2: A New Neighbour 新邻居");
+    const QString logOnRecord = notSaved(QStringLiteral("本次登录的时间和学习模式"));
+    const QString lessonRecord = notSaved(lesson1 + QStringLiteral(" 的学习记录"));
+    const QString reviewRecord = notSaved(review + QStringLiteral(" 第1次复习的记录"));
+    const QString question = QStringLiteral("Kim 同学，确定要结束你的第1次学习吗？");
+    const QString closingRecord = notSaved(QStringLiteral("本次学习的设置和学习次数、各窗口的设置"));
+    const QString wordsRefused
+        = QStringLiteral("拼写有错误，漏掉的单词没能加入生词本：磁盘已满，或程序文件夹不能写入。");
+    mdlForms::registerForm(QStringLiteral("frmSound"), [] {
+        auto *child = new QWidget;
+        QObject::connect(child, &QObject::destroyed, [] {
+            mdlDataBase::WriteOptionItem(QStringLiteral("frmSoundcmbReadTimes"), QStringLiteral("5"));
+        });
+        return child;
+    });
+    for (const Case &c : cases) {
+        SCOPED_TRACE(int(c.refusal));
+        // The learner as the last run left him: one review of lesson 2 due, nothing in the word book.
+        mdlDataBase::CloseDatabases();
+        for (const QString &file : { QStringLiteral("Course.dat"), QStringLiteral("NewWord.dat") }) {
+            QFile::remove(memory + QLatin1Char('/') + file);
+            ASSERT_TRUE(QFile::copy(
+                demoFolder() + QStringLiteral("/Memory/") + file, memory + QLatin1Char('/') + file));
+        }
+        ASSERT_TRUE(mdlDataBase::OpenDatabases());
+        ASSERT_TRUE(gCourseDb.execute(
+            QStringLiteral("INSERT INTO RecUser (UserName, chkStudyPlan) VALUES ('Kim', 1)")));
+        ASSERT_TRUE(
+            gCourseDb.execute(QStringLiteral("INSERT INTO RecStudy VALUES ('Kim', '日常英语 第一册', 1, 'A "
+                                             "New Neighbour 新邻居', 2, '2026-03-02 09:00:00', 0)")));
+        mdlDataBase::CloseDatabases();
+
+        std::unique_ptr<SmallDisk> disk;
+        std::unique_ptr<RefusedWrites> refused;
+        switch (c.refusal) {
+        case Refusal::LearnerFile:
+            refused = std::make_unique<RefusedWrites>(memory + QStringLiteral("/Course.dat"));
+            break;
+        case Refusal::WordBookFile:
+            refused = std::make_unique<RefusedWrites>(memory + QStringLiteral("/NewWord.dat"));
+            break;
+        case Refusal::ContentFile:
+            refused = std::make_unique<RefusedWrites>(inst.file(QStringLiteral("data/tarvessa.ecp")));
+            break;
+        case Refusal::LearnerFolder:
+            refused = std::make_unique<RefusedWrites>(memory);
+            break;
+        case Refusal::FullDisk:
+        case Refusal::NearlyFullDisk:
+            // The learner folder moves onto a small disk, which is then filled (up to 4 KB).
+            disk = std::make_unique<SmallDisk>(512 * 1024);
+            ASSERT_TRUE(disk->isMounted());
+            for (const QString &file : { QStringLiteral("Course.dat"), QStringLiteral("NewWord.dat") })
+                ASSERT_TRUE(QFile::rename(
+                    memory + QLatin1Char('/') + file, disk->folder() + QLatin1Char('/') + file));
+            ASSERT_TRUE(QDir(memory).removeRecursively());
+            ASSERT_TRUE(QFile::link(disk->folder(), memory));
+            ASSERT_TRUE(disk->fillLeaving(c.refusal == Refusal::FullDisk ? 0 : 4096));
+            break;
+        }
+        ASSERT_TRUE(!refused || refused->isActive());
+        ASSERT_TRUE(mdlDataBase::OpenDatabases());
+        const QStringList before = learnerRows();
+
+        BoxAnswerer answerer;
+        gUserName.clear();
+        frmTarvessa *w = logOn(QStringLiteral("Kim"), true);
+        ASSERT_NE(w, nullptr);
+        ASSERT_NE(mdlForms::form(QStringLiteral("frmSound")), nullptr);
+        EffectPlayer &effects = mdlFunction::UiSoundDevice();
+
+        // A sentence typed wrong: its missed words go into the word book, or the balloon says they could not.
+        choose(w->cmbBook, 0);
+        choose(w->cmbLesson, 0);
+        ASSERT_EQ(w->cmbLesson->currentText(), lesson1);
+        QTest::mouseClick(w->cmdStart, Qt::LeftButton);
+        QTest::keyClicks(w->rtbInput, QStringLiteral("Excuse me, is this the stap for the number 12 bas?"));
+        QTest::keyClick(w->rtbInput, Qt::Key_Return);
+        const bool wordsTold = frmDialog::form()->shownText() == wordsRefused;
+        EXPECT_TRUE(wordsTold
+            || frmDialog::form()->shownText() == QStringLiteral("拼写有错误,2个单词已经被加入生词本。"));
+        EXPECT_EQ(w->cmdNewWord->isEnabled(), !wordsTold);
+
+        // The end of the lesson: the congratulation and its sound only for a lesson that was saved.
+        for (int i = 0; i < 30 && w->cmdNext->isEnabled(); ++i)
+            QTest::mouseClick(w->cmdNext, Qt::LeftButton);
+        const bool finishSounds
+            = effects.currentFile().endsWith(QLatin1String("Finish.wav"), Qt::CaseInsensitive);
+        const bool lessonTold = w->lblPrompt->text() == lessonRecord;
+        EXPECT_TRUE(lessonTold
+            || w->lblPrompt->text() == QStringLiteral("恭喜你完成 ") + lesson1 + QStringLiteral(" 的课程。"));
+        EXPECT_EQ(finishSounds, !lessonTold);
+
+        // The review that is due, as the review list starts it, played to its end.
+        w->cmbReviewBook->addItem(QStringLiteral("日常英语 第一册"), 1);
+        w->cmbReviewLesson->addItem(review, 2);
+        w->txtReviewDate->setText(QStringLiteral("2026-03-02 09:00:00"));
+        w->txtReviewNum->setText(QStringLiteral("1"));
+        w->Review();
+        QTest::mouseClick(w->cmdStart, Qt::LeftButton);
+        for (int i = 0; i < 30 && w->cmdNext->isEnabled(); ++i)
+            QTest::mouseClick(w->cmdNext, Qt::LeftButton);
+        EXPECT_FALSE(w->isReviewing());
+        const bool reviewTold = w->lblPrompt->text() == reviewRecord;
+        EXPECT_TRUE(reviewTold
+            || w->lblPrompt->text()
+                == QStringLiteral("恭喜你完成 ") + review + QStringLiteral(" 第1次复习。"));
+
+        // Closing: the options and the count of the run, and the options of the window still loaded.
+        QPointer<frmTarvessa> alive(w);
+        QTest::mouseClick(w->picWindowState[3], Qt::LeftButton);
+        clock.advance(5000);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_FALSE(alive);
+
+        // What was told, and what was written.
+        ASSERT_TRUE(mdlDataBase::OpenDatabases());
+        const QStringList after = learnerRows();
+        const auto value
+            = [](const char *sql) { return gCourseDb.scalar(QLatin1String(sql)).value_or(QVariant()); };
+        const bool logOnWritten = value("SELECT LastDate FROM RecUser WHERE UserName='Kim'").isValid();
+        const bool lessonWritten
+            = value("SELECT COUNT(*) FROM RecStudy WHERE UserName='Kim' AND LessonID=1").toInt() == 1;
+        const bool reviewWritten
+            = value("SELECT ReviewNum FROM RecStudy WHERE UserName='Kim' AND LessonID=2").toInt() == 1;
+        const bool closingWritten = value("SELECT LogOnNum FROM RecUser WHERE UserName='Kim'").toInt() == 1;
+        const int words
+            = gNewWordDb.scalar(QStringLiteral("SELECT COUNT(*) FROM OurWord")).value_or(0).toInt();
+        EXPECT_EQ(words, wordsTold ? 0 : 2);
+        EXPECT_NE(lessonTold, lessonWritten);
+        EXPECT_NE(reviewTold, reviewWritten);
+        QStringList told;
+        if (!logOnWritten)
+            told << logOnRecord;
+        if (lessonTold)
+            told << lessonRecord;
+        if (reviewTold)
+            told << reviewRecord;
+        told << question;
+        if (!closingWritten)
+            told << closingRecord;
+        EXPECT_EQ(answerer.texts, told) << answerer.texts.join(QLatin1Char('|')).toStdString();
+
+        const auto tableRows = [](const QStringList &rows, const QString &table) {
+            return rows.filter(QRegularExpression(QLatin1Char('^') + table + QLatin1Char(' ')));
+        };
+        if (c.learnerRefuses) {
+            EXPECT_EQ(
+                !logOnWritten && !lessonWritten && !reviewWritten && !closingWritten, *c.learnerRefuses);
+            EXPECT_EQ(logOnWritten && lessonWritten && reviewWritten && closingWritten, !*c.learnerRefuses);
+            for (const QString &table :
+                { QStringLiteral("RecUser"), QStringLiteral("RecStudy"), QStringLiteral("RecOption") })
+                if (*c.learnerRefuses)
+                    EXPECT_EQ(tableRows(after, table), tableRows(before, table)) << table.toStdString();
+        }
+        if (c.wordBookRefuses)
+            EXPECT_EQ(wordsTold, *c.wordBookRefuses);
+
+        mdlDataBase::CloseDatabases();
+        refused.reset();
+        if (disk) {
+            QFile::remove(memory);
+            QDir().mkpath(memory);
+        }
+    }
+}
+
+// A new learner whose account the learner database refuses to take is told so and stays at the
+// log-on window: there is no row to keep the study in.
+TEST_F(MainWindow, ANewLearnerWhoseAccountCannotBeSavedIsToldAndStaysAtTheLogOn)
+{
+    mdlDataBase::CloseDatabases();
+    RefusedWrites readOnly(inst.file(QStringLiteral("Memory/Course.dat")));
+    ASSERT_TRUE(readOnly.isActive());
+    ASSERT_TRUE(mdlDataBase::OpenDatabases());
+    BoxAnswerer answerer;
+    EXPECT_EQ(logOn(QStringLiteral("Neu")), nullptr);
+    EXPECT_EQ(answerer.texts, QStringList { notSaved(QStringLiteral("新同学的帐户")) });
+    EXPECT_TRUE(recUser(QStringLiteral("Neu")).isEmpty());
+    EXPECT_NE(mdlForms::loaded(QStringLiteral("frmLogOn")), nullptr);
+    mdlDataBase::CloseDatabases();
 }
 
 // A child window still loaded when the program ends (hidden with its caption button) saves its

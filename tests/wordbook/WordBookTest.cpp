@@ -3,8 +3,11 @@
 #include "wordbook/WordBook.h"
 #include "exercises/ExerciseFixture.h"
 #include "frame/frmDialog.h"
+#include "frame/mdlFunctionSound.h"
 #include "platform/EffectPlayer.h"
 #include "platform/lvButtons_H.h"
+#include "support/BoxSeen.h"
+#include "support/RefusedWrites.h"
 #include "wordbook/WordRecording.h"
 #include "wordbook/frmNewWord.h"
 #include "wordbook/frmWord.h"
@@ -382,19 +385,51 @@ TEST(frmNewWord, ASentenceWhoseEndMarkLiesPastTheAudioIsStillReadTheChosenTimes)
 // shown as mastered when its row was not stored.
 TEST(frmNewWord, ARightSpellingThatIsNotStoredDoesNotMasterTheWord)
 {
-    WordBookFixture f;
-    const qint64 pid = f.add(QStringLiteral("again"), 1, 1, 1, 3, 2, 5, 7);
-    QPointer<frmNewWord> w = f.open();
-    ASSERT_EQ(w->selectedWord(), "again");
-    ASSERT_TRUE(gNewWordDb.execute(QStringLiteral(
-        "CREATE TEMP TRIGGER NoWrite BEFORE UPDATE ON OurWord BEGIN SELECT RAISE(ABORT, 'read only'); END")));
-    f.spell(w, QStringLiteral("again"));
-    gNewWordDb.execute(QStringLiteral("DROP TRIGGER NoWrite"));
-    const WordBook::Row r = f.row(pid);
-    EXPECT_EQ(std::tuple(r.times, r.rightTimes, r.errTimes, r.isNew), std::tuple(7, 5, 2, true));
-    EXPECT_EQ(f.entries(w->lstWord), QStringList { "again|0" });
-    EXPECT_EQ(w->lblNewWN->text(), "本课现有1个生词");
-    EXPECT_TRUE(w->rtbKeyWord->isEnabled());
+    // With the word book read only (for everyone, root included): a right spelling, a wrong one and
+    // the new-word box each leave the row as it was, say so, and neither praise nor sound.
+    enum class Act { Right, Wrong, NewBox };
+    for (const Act act : { Act::Right, Act::Wrong, Act::NewBox }) {
+        SCOPED_TRACE(int(act));
+        WordBookFixture f;
+        const qint64 pid = f.add(QStringLiteral("again"), 1, 1, 1, 3, 2, 5, 7);
+        mdlDataBase::CloseDatabases();
+        RefusedWrites readOnly(f.installation.file(QStringLiteral("Memory/NewWord.dat")));
+        ASSERT_TRUE(readOnly.isActive());
+        ASSERT_TRUE(mdlDataBase::OpenDatabases());
+        mdlDataBase::OpenOptionItems(gUserName);
+        QPointer<frmNewWord> w = f.open();
+        ASSERT_EQ(w->selectedWord(), "again");
+        BoxAnswerer answerer;
+        EffectPlayer &effects = mdlFunction::UiSoundDevice();
+        switch (act) {
+        case Act::Right:
+            f.spell(w, QStringLiteral("again"));
+            EXPECT_FALSE(effects.currentFile().contains(QLatin1String("WordRight"))
+                || effects.currentFile().contains(QLatin1String("WordOver")));
+            break;
+        case Act::Wrong:
+            f.spell(w, QStringLiteral("agian"));
+            EXPECT_EQ(w->lblErrN->text(), "2");
+            break;
+        case Act::NewBox:
+            QTest::mouseClick(w->chkNewBool, Qt::LeftButton, {}, QPoint(4, 4));
+            EXPECT_TRUE(w->chkNewBool->isChecked());
+            break;
+        }
+        const QString what = act == Act::NewBox ? QStringLiteral("单词“again”的生词状态")
+                                                : QStringLiteral("单词“again”的练习记录");
+        EXPECT_EQ(answerer.texts,
+            QStringList { what + QStringLiteral("没能保存：磁盘已满，或程序文件夹不能写入。") });
+        EXPECT_FALSE(f.prompts.contains(frmNewWord::kRight));
+        const WordBook::Row r = f.row(pid);
+        EXPECT_EQ(std::tuple(r.times, r.rightTimes, r.errTimes, r.isNew), std::tuple(7, 5, 2, true));
+        EXPECT_EQ(f.entries(w->lstWord), QStringList { "again|0" });
+        EXPECT_EQ(w->lblNewWN->text(), "本课现有1个生词");
+        EXPECT_TRUE(w->rtbKeyWord->isEnabled());
+        w->close();
+        f.settle();
+        mdlDataBase::CloseDatabases();
+    }
 }
 
 // The window's keys are named by key code alone: F1, F8 and F9 act also while Shift or Ctrl is
