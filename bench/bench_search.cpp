@@ -41,7 +41,7 @@ struct Fixture {
         if (!DatabaseWriter::writeContent(
                 CourseFixtures::generatedCourse(kSentences), file, kPassword, &error))
             qFatal("content not written: %s", qPrintable(error));
-        if (!db.open(file, kPassword))
+        if (!db.open(file, kPassword, DatabaseWriter::KeyRounds))
             qFatal("content not opened");
     }
 };

@@ -32,7 +32,7 @@ struct WordBook {
     {
         const QString file = dir.filePath(QStringLiteral("w.dat"));
         TestDatabases::createWordBookDatabase(file);
-        db.open(file, TestDatabases::LearnerPassword);
+        db.open(file, TestDatabases::LearnerPassword, TestDatabases::KeyRounds);
     }
     // "word ErrTimes NewBool Times RightTimes Book Lesson Number" per row, in PID order.
     QStringList rows(const QString &user)
