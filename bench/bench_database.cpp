@@ -1,5 +1,6 @@
 // Costs of the database layer: opening an enciphered file, reading a lesson-sized and a course-sized
 // table into a recordset, filtering the option rows, and writing one option row.
+#include "DatabaseWriter.h"
 #include "platform/Database.h"
 
 #include <QCoreApplication>
@@ -15,7 +16,7 @@ struct Fixture {
     Fixture()
     {
         Connection db;
-        db.create(file, Password);
+        db.create(file, Password, DatabaseWriter::KeyRounds);
         db.execute(
             QStringLiteral("CREATE TABLE Content (BookID INTEGER, LessonID INTEGER, ContentID INTEGER, "
                            "ContentEn TEXT, ContentCn TEXT, PromptCn TEXT, StartNum TEXT, EndNum TEXT)"));
@@ -44,7 +45,7 @@ void OpenEncipheredFile(benchmark::State &state)
 {
     for (auto _ : state) {
         Connection db;
-        benchmark::DoNotOptimize(db.open(fixture().file, Password));
+        benchmark::DoNotOptimize(db.open(fixture().file, Password, DatabaseWriter::KeyRounds));
     }
 }
 BENCHMARK(OpenEncipheredFile)->Unit(benchmark::kMillisecond);
@@ -52,7 +53,7 @@ BENCHMARK(OpenEncipheredFile)->Unit(benchmark::kMillisecond);
 void ReadOneLesson(benchmark::State &state)
 {
     Connection db;
-    db.open(fixture().file, Password);
+    db.open(fixture().file, Password, DatabaseWriter::KeyRounds);
     for (auto _ : state) {
         Recordset rs;
         rs.open(db,
@@ -66,7 +67,7 @@ BENCHMARK(ReadOneLesson)->Unit(benchmark::kMicrosecond);
 void ReadWholeCourse(benchmark::State &state)
 {
     Connection db;
-    db.open(fixture().file, Password);
+    db.open(fixture().file, Password, DatabaseWriter::KeyRounds);
     for (auto _ : state) {
         Recordset rs;
         rs.openTable(db, QStringLiteral("Content"));
@@ -78,7 +79,7 @@ BENCHMARK(ReadWholeCourse)->Unit(benchmark::kMillisecond);
 void FilterAndWriteOption(benchmark::State &state)
 {
     Connection db;
-    db.open(fixture().file, Password);
+    db.open(fixture().file, Password, DatabaseWriter::KeyRounds);
     Recordset rs;
     rs.openTable(db, QStringLiteral("RecOption"), QStringLiteral("UserName = ?"), { QStringLiteral("张三") });
     int i = 0;

@@ -40,7 +40,7 @@ struct Fixture {
         // Words spread over the whole dictionary, in a fixed scattered order.
         for (int i = 0; i < 1000; ++i)
             words << entries[(i * 7919) % kWords].word;
-        lookup.open(file, kPassword);
+        lookup.open(file, kPassword, DatabaseWriter::KeyRounds);
         Connection &db = lookup.connection();
         for (const QString &w : words) {
             meanings << db.scalar(QStringLiteral("SELECT WordMean FROM RecWord WHERE WordName = ?"), { w })

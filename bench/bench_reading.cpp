@@ -9,6 +9,7 @@
 //    errors: the check, the marking, the word-book feed into a real word-book file and the repaint.
 //
 //   TARVESSA_AUDIO_SINK=fake QT_QPA_PLATFORM=offscreen build/bench/bench_reading
+#include "DatabaseWriter.h"
 #include "frame/clsMusic.h"
 #include "frame/mdlDataBase.h"
 #include "frame/mdlEncrypt.h"
@@ -169,7 +170,8 @@ void measureReadingEnds()
 {
     Connection content;
     if (!content.open(AppPath::file(mdlDataBase::ContentFile),
-            InstallationSettings::value(QStringLiteral("Databases"), QStringLiteral("Content")))) {
+            InstallationSettings::value(QStringLiteral("Databases"), QStringLiteral("Content")),
+            mdlDataBase::KeyRounds().value_or(0))) {
         std::printf("demo content database not found in %s\n", qPrintable(AppPath::programFolder()));
         return;
     }
@@ -232,7 +234,7 @@ void BM_EnterToMarkedSentence(benchmark::State &state)
     QTemporaryDir dir;
     Connection wordBook;
     const QString file = dir.filePath(QStringLiteral("NewWord.dat"));
-    wordBook.create(file, QStringLiteral("bench"));
+    wordBook.create(file, QStringLiteral("bench"), DatabaseWriter::KeyRounds);
     wordBook.execute(QStringLiteral(
         "CREATE TABLE OurWord (PID INTEGER PRIMARY KEY AUTOINCREMENT, User TEXT COLLATE NOCASE, NewWord "
         "TEXT, "

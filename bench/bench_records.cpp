@@ -1,5 +1,6 @@
 // Export and import of a learner's learning-record file with 10, 1,000 and 10,000 review rows, on
 // a copy of the demo installation's learner database. Both must grow linearly with the rows.
+#include "frame/mdlDataBase.h"
 #include "logon/LearningRecordFile.h"
 #include "platform/AppPath.h"
 #include "platform/Database.h"
@@ -30,8 +31,9 @@ struct Fixture {
         InstallationSettings::reload();
         const QString copy = dir.filePath(QStringLiteral("Course.dat"));
         QFile::copy(AppPath::file(QStringLiteral("Memory\\Course.dat")), copy);
-        if (!db.open(
-                copy, InstallationSettings::value(QStringLiteral("Databases"), QStringLiteral("Learner"))))
+        if (!db.open(copy,
+                InstallationSettings::value(QStringLiteral("Databases"), QStringLiteral("Learner")),
+                mdlDataBase::KeyRounds().value_or(0)))
             qFatal("the demo learner database does not open");
         db.beginTransaction();
         db.execute(QStringLiteral(

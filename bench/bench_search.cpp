@@ -109,7 +109,7 @@ Connection &course(int sentences)
             Installation::writeCourse(sentences, file);
         }
         db = std::make_unique<Connection>();
-        if (!db->open(file, Installation::password()))
+        if (!db->open(file, Installation::password(), DatabaseWriter::KeyRounds))
             qFatal("content not opened");
     }
     return *db;

@@ -10,7 +10,11 @@
 // map) of the program, minimal_median_ms, minimal_mapped_median_ms and minimal_chinese_median_ms of
 // the minimal ones; ratio, mapped_ratio and ratio_chinese, the medians of the ratios of each round.
 // TARVESSA_STARTUP_PROGRAM may name another build's tarvessa executable to start in the copy of the
-// demo installation (to compare two builds under the same load).
+// demo installation. TARVESSA_STARTUP_COMPARE may name another installation folder with its own
+// tarvessa (an older build with the installation it made): a copy of it is started in every round
+// as well, after the program in one round and before it in the next, and compare_median_ms,
+// compare_ratio (its ratio to the minimal program, as ratio) and ratio_to_compare (the program's
+// time over its time, median of the rounds) are reported: two builds measured under one load.
 //   LogOnToMainWindow            in this process, on a copy of the demo installation: from the press
 //                                of the log-on button to the main window shown (exposed) with the
 //                                learner's last lesson prepared in its lesson player
@@ -140,21 +144,55 @@ void StartToFirstWindow(benchmark::State &state)
         }
         QFile::setPermissions(program, QFileInfo(other).permissions());
     }
+    static std::unique_ptr<QTemporaryDir> compareCopy;
+    const QString compareFrom = qEnvironmentVariable("TARVESSA_STARTUP_COMPARE");
+    if (!compareFrom.isEmpty() && !compareCopy) {
+        compareCopy = std::make_unique<QTemporaryDir>();
+        if (!copyTree(compareFrom, compareCopy->path())) {
+            state.SkipWithError("cannot copy TARVESSA_STARTUP_COMPARE");
+            return;
+        }
+    }
     const QProcessEnvironment plain = QProcessEnvironment::systemEnvironment();
     // The program's registry of the run stays in the copy, not in the user's own.
-    QProcessEnvironment own = plain;
-    own.insert(QStringLiteral("XDG_CONFIG_HOME"), g_installation->path() + QStringLiteral("/config"));
+    const auto ownEnvironment = [&plain](const QString &folder) {
+        QProcessEnvironment own = plain;
+        own.insert(QStringLiteral("XDG_CONFIG_HOME"), folder + QStringLiteral("/config"));
+        return own;
+    };
+    const QProcessEnvironment own = ownEnvironment(g_installation->path());
 
     std::vector<double> mapped, painted, minimalMapped, minimalPainted, chinesePainted;
     std::vector<double> ratio, mappedRatio, chineseRatio;
+    std::vector<double> comparePainted, compareRatio, ratioToCompare;
     for (auto _ : state) {
         const std::optional<Start> minimal = startOnce(watcher, minimalProgram(), {}, plain);
         const std::optional<Start> chinese
             = startOnce(watcher, minimalProgram(), { QStringLiteral("--chinese") }, plain);
+        // The compared program starts after the program in one round and before it in the next.
+        const auto startCompared = [&] {
+            return startOnce(watcher, compareCopy->path() + QStringLiteral("/tarvessa"), {},
+                ownEnvironment(compareCopy->path()));
+        };
+        const bool comparedFirst = compareCopy && comparePainted.size() % 2 == 1;
+        std::optional<Start> compared;
+        if (comparedFirst)
+            compared = startCompared();
         const std::optional<Start> tarvessa = startOnce(watcher, program, {}, own);
+        if (compareCopy && !comparedFirst)
+            compared = startCompared();
         if (!minimal || !chinese || !tarvessa) {
             state.SkipWithError("no window was shown");
             return;
+        }
+        if (compareCopy) {
+            if (!compared) {
+                state.SkipWithError("the compared program showed no window");
+                return;
+            }
+            comparePainted.push_back(compared->painted);
+            compareRatio.push_back(compared->painted / minimal->painted);
+            ratioToCompare.push_back(tarvessa->painted / compared->painted);
         }
         state.SetIterationTime(tarvessa->painted / 1000);
         mapped.push_back(tarvessa->mapped);
@@ -174,6 +212,11 @@ void StartToFirstWindow(benchmark::State &state)
     state.counters["ratio"] = medianOf(ratio);
     state.counters["mapped_ratio"] = medianOf(mappedRatio);
     state.counters["ratio_chinese"] = medianOf(chineseRatio);
+    if (compareCopy) {
+        state.counters["compare_median_ms"] = medianOf(comparePainted);
+        state.counters["compare_ratio"] = medianOf(compareRatio);
+        state.counters["ratio_to_compare"] = medianOf(ratioToCompare);
+    }
 }
 }
 

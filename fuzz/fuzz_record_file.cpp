@@ -37,7 +37,7 @@ extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv)
     if (!TestDatabases::createLearnerDatabase(file))
         std::abort();
     static Connection db;
-    if (!db.open(file, TestDatabases::LearnerPassword))
+    if (!db.open(file, TestDatabases::LearnerPassword, TestDatabases::KeyRounds))
         std::abort();
     // A learner with a password, so that a file of the same name meets the password check.
     db.execute(QStringLiteral("INSERT INTO RecUser (UserName, UserPass, LastDate) VALUES (?, ?, ?)"),

@@ -83,7 +83,7 @@ bool createDatabase(Connection &db, const QString &file, const QString &password
     }
     for (const QString &stale : { file, file + QStringLiteral("-journal"), file + QStringLiteral("-wal") })
         QFile::remove(stale);
-    if (!db.create(file, password)) {
+    if (!db.create(file, password, DatabaseWriter::KeyRounds)) {
         *error = QStringLiteral("%1: cannot be created: %2").arg(file, db.lastError());
         return false;
     }

@@ -19,8 +19,14 @@ inline constexpr const char *LearnerFile = "Memory\\Course.dat";
 inline constexpr const char *WordBookFile = "Memory\\NewWord.dat";
 inline constexpr const char *DictionaryFile = "data\\ResourceAl.dat";
 
-// Each writes one database file (replacing an older one) and checks that every enciphered field
-// reads back as it was given; false and a reason in error when anything fails.
+// The rounds of the key derivation of every file made here (the cipher library's kdf_iter),
+// written into installation.ini beside the passwords ([Databases] KdfIter), where the program
+// takes them from. The passwords lie beside the files, so more rounds would protect nothing more;
+// these few keep the opening of a file at about a millisecond.
+inline constexpr int KeyRounds = 4000;
+
+// Each writes one database file (replacing an older one) with KeyRounds and checks that every
+// enciphered field reads back as it was given; false and a reason in error when anything fails.
 bool writeContent(const Course &course, const QString &file, const QString &password, QString *error);
 bool writeLearner(const QString &file, const QString &password, QString *error);
 bool writeWordBook(const QString &file, const QString &password, QString *error);

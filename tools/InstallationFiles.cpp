@@ -1,7 +1,9 @@
 #include "InstallationFiles.h"
 
 #include "CourseModel.h"
+#include "DatabaseWriter.h"
 
+#include "frame/mdlDataBase.h"
 #include "frame/mdlEncrypt.h"
 
 #include <QDir>
@@ -14,13 +16,52 @@ bool copyInstallationSettings(const QString &courseFolder, const QString &outFol
 {
     const QString from = QDir(courseFolder).filePath(QStringLiteral("installation.ini"));
     const QString to = QDir(outFolder).filePath(QStringLiteral("installation.ini"));
-    QFile::remove(to);
-    if (!QFile::copy(from, to)) {
-        *error = QStringLiteral("%1 cannot be copied to %2").arg(from, to);
+    QFile in(from);
+    if (!in.open(QIODevice::ReadOnly)) {
+        *error = QStringLiteral("%1 cannot be read").arg(from);
+        return false;
+    }
+    const QByteArray text = settingsWithKeyRounds(in.readAll(), DatabaseWriter::KeyRounds);
+    QSaveFile out(to);
+    if (!out.open(QIODevice::WriteOnly) || out.write(text) != text.size() || !out.commit()) {
+        *error = QStringLiteral("%1 cannot be written").arg(to);
         return false;
     }
     QFile::setPermissions(to, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther);
     return true;
+}
+
+QByteArray settingsWithKeyRounds(const QByteArray &text, int rounds)
+{
+    const QByteArray section = "[Databases]";
+    const QByteArray key = mdlDataBase::KeyRoundsKey.toLatin1();
+    const QByteArray line = key + '=' + QByteArray::number(rounds);
+    QList<QByteArray> lines = text.split('\n');
+    if (!lines.isEmpty() && lines.last().isEmpty())
+        lines.removeLast();
+    qsizetype header = -1;
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        const QByteArray trimmed = lines[i].trimmed();
+        if (trimmed.startsWith('[')) {
+            if (header >= 0)
+                break;
+            if (trimmed == section)
+                header = i;
+        } else if (header >= 0 && trimmed.startsWith(key)
+            && trimmed.mid(key.size()).trimmed().startsWith('=')) {
+            lines[i] = line;
+            return lines.join('\n') + '\n';
+        }
+    }
+    const QList<QByteArray> added
+        = { "; Rounds of the key derivation of the database files, set by the installation builder.", line };
+    if (header < 0) {
+        lines << QByteArray() << section << added;
+    } else {
+        for (qsizetype i = 0; i < added.size(); ++i)
+            lines.insert(header + 1 + i, added[i]);
+    }
+    return lines.join('\n') + '\n';
 }
 
 std::optional<QByteArray> lookSettings(const QString &templateText, QString *error)

@@ -2,6 +2,7 @@
 
 #include "DatabaseWriter.h"
 
+#include "frame/mdlDataBase.h"
 #include "platform/AppPath.h"
 #include "platform/Database.h"
 #include "platform/InstallationSettings.h"
@@ -52,11 +53,15 @@ QString learnerRecords(const QString &out, const QString &shownOut)
         const QString shownFile
             = QString::fromLatin1(learner.file).replace(QLatin1Char('\\'), QLatin1Char('/'));
         Connection db;
-        if (!db.open(file,
+        const std::optional<int> rounds = mdlDataBase::KeyRounds();
+        if (!rounds
+            || !db.open(file,
                 InstallationSettings::value(
-                    QStringLiteral("Databases"), QString::fromLatin1(learner.passwordKey))))
+                    QStringLiteral("Databases"), QString::fromLatin1(learner.passwordKey)),
+                *rounds))
             return QStringLiteral(
-                       "--out %1 holds %2, which does not open with the passwords of its installation.ini "
+                       "--out %1 holds %2, which does not open with the passwords and key rounds of its "
+                       "installation.ini "
                        "and may hold learners' records")
                        .arg(shownOut, shownFile)
                 + HowToRebuild;

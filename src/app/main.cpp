@@ -6,7 +6,6 @@
 #include "platform/FirstPaint.h"
 #include "platform/Fonts.h"
 #include "platform/SessionEnd.h"
-#include "platform/StartupProcessor.h"
 #include "platform/Translations.h"
 
 #include <QApplication>
@@ -33,32 +32,22 @@ int main(int argc, char **argv)
     // of the program, which only brings the running one forward, needs no fonts.
     if (mdlMain::LockProgramFolder())
         Fonts::prepare();
-    // The main thread keeps its processor until the log-on window is drawn.
-    StartupProcessor::hold();
     QApplication app(argc, argv);
     // The desktop's accessibility bridge connects to the session bus when the first control is
     // made, and waits for the connection (where there is no bus, for the failed attempt to start
     // one). Asked for here on a worker thread, the connection is ready when the bridge wants it.
-    std::future<void> sessionBus;
-    {
-        const StartupProcessor::WorkersAnywhere anywhere;
-        sessionBus = std::async(std::launch::async, [] { QDBusConnection::sessionBus(); });
-    }
+    std::future<void> sessionBus = std::async(std::launch::async, [] { QDBusConnection::sessionBus(); });
     QCoreApplication::setOrganizationName(QStringLiteral("Pravodel"));
     QCoreApplication::setApplicationName(QStringLiteral("tarvessa"));
     SessionEnd::install(endProgram);
     Translations::install();
     registerForms();
     if (!mdlMain::Main()) {
-        StartupProcessor::release();
         mdlDataBase::CloseDatabases();
         return 0;
     }
     // Once the log-on window is on the screen, the lesson module comes in.
-    AfterFirstPaint(mdlForms::loaded(QStringLiteral("frmLogOn")), [] {
-        StartupProcessor::release();
-        mdlLessonModule::Load();
-    });
+    AfterFirstPaint(mdlForms::loaded(QStringLiteral("frmLogOn")), [] { mdlLessonModule::Load(); });
     const int result = app.exec();
     mdlDataBase::CloseDatabases();
     return result;

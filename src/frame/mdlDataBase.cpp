@@ -4,7 +4,9 @@
 #include "frame/mdlMegBox.h"
 #include "platform/AppPath.h"
 #include "platform/InstallationSettings.h"
-#include "platform/StartupProcessor.h"
+
+#include <QDir>
+#include <QFileInfo>
 
 #include <array>
 #include <future>
@@ -14,10 +16,13 @@ namespace {
 const QString SettingsSection = QStringLiteral("Databases");
 // What a refused option item is told as.
 const QString kWindowOptions = QStringLiteral("各窗口的设置");
+const QString MissingText = QStringLiteral("找不到数据文件：");
+const QString UnreadableText = QStringLiteral("数据文件无法打开（已损坏或与安装设置不符）：");
 
 // One database being opened on a worker thread, into a connection of its own.
 struct PendingOpen {
     std::unique_ptr<Connection> connection = std::make_unique<Connection>();
+    QString path;
     std::future<bool> opened;
 };
 
@@ -28,17 +33,23 @@ std::optional<std::array<PendingOpen, 3>> &pendingOpens()
     return pending;
 }
 
+QVector<mdlDataBase::UnopenedFile> &unopenedFiles()
+{
+    static QVector<mdlDataBase::UnopenedFile> files;
+    return files;
+}
+
 void startOne(PendingOpen &pending, const QString &file, const QString &passwordKey)
 {
-    // Path and password are read here, on the calling thread; the worker only opens the file
-    // (the key derivation is what takes the time).
-    const QString path = AppPath::file(file);
+    // Path, password and key rounds are read here, on the calling thread; the worker only opens
+    // the file.
+    pending.path = AppPath::file(file);
     const QString password = InstallationSettings::value(SettingsSection, passwordKey);
-    Connection *connection = pending.connection.get();
-    const StartupProcessor::WorkersAnywhere anywhere;
-    pending.opened = std::async(std::launch::async, [connection, path, password] {
-        return connection->open(path, password);
-    });
+    const int rounds = mdlDataBase::KeyRounds().value_or(0);
+    pending.opened = std::async(
+        std::launch::async, [connection = pending.connection.get(), path = pending.path, password, rounds] {
+            return connection->open(path, password, rounds);
+        });
 }
 
 const QString OptionTable = QStringLiteral("RecOption");
@@ -46,6 +57,31 @@ const QString OptionsOfLearner = QStringLiteral("UserName = ?");
 }
 
 namespace mdlDataBase {
+
+std::optional<int> KeyRounds()
+{
+    bool isNumber = false;
+    const int rounds = InstallationSettings::value(SettingsSection, KeyRoundsKey).toInt(&isNumber);
+    if (!isNumber || rounds < 1)
+        return std::nullopt;
+    return rounds;
+}
+
+UnopenedFile Unopened(const QString &path)
+{
+    return { path, !QFileInfo::exists(path) };
+}
+
+QVector<UnopenedFile> UnopenedFiles()
+{
+    return unopenedFiles();
+}
+
+QString UnopenedFileText(const UnopenedFile &file)
+{
+    return (file.missing ? MissingText : UnreadableText) + QStringLiteral("\r\n")
+        + QDir::toNativeSeparators(file.path);
+}
 
 void BeginOpenDatabases()
 {
@@ -71,8 +107,12 @@ bool FinishOpenDatabases()
     std::array<PendingOpen, 3> opens = std::move(*pendingOpens());
     pendingOpens().reset();
     std::array<bool, 3> opened {};
-    for (std::size_t i = 0; i < opens.size(); ++i)
+    unopenedFiles().clear();
+    for (std::size_t i = 0; i < opens.size(); ++i) {
         opened[i] = opens[i].opened.get();
+        if (!opened[i])
+            unopenedFiles().append(Unopened(opens[i].path));
+    }
     // Taken over in order as if opened one after the other: a failed open ends it, and the
     // connections after it keep what they held (what the worker opened for them is closed).
     Connection *const targets[] = { &gContentDb, &gCourseDb, &gNewWordDb };
@@ -92,6 +132,7 @@ void CloseDatabases()
             open.opened.wait();
         pendingOpens().reset();
     }
+    unopenedFiles().clear();
     gOptionRs.close();
     gNewWordDb.close();
     gCourseDb.close();

@@ -3,7 +3,6 @@
 #include "platform/AppPath.h"
 #include "platform/Controls.h"
 #include "platform/PictureBox.h"
-#include "platform/StartupProcessor.h"
 
 #include <QDateTime>
 #include <QEvent>
@@ -134,7 +133,6 @@ void PrepareSkinFiles()
     QStringList paths;
     for (const char *name : kSkinFiles)
         paths << AppPath::file(QLatin1String(name));
-    const StartupProcessor::WorkersAnywhere anywhere;
     preparation() = std::async(std::launch::async, [paths] {
         std::vector<PreparedSkinFile> files;
         for (const QString &path : paths) {

@@ -76,8 +76,8 @@ bool Main()
         return false;
     }
     runningInstance()->setHandler(&mdlActiveForm::AnswerActivation);
-    // The key derivations of the three files and the decoding of the skin pictures run while the
-    // rest of start-up goes on: the connections are taken over by the log-on window's list of
+    // The opening of the three files and the decoding of the skin pictures run on workers while
+    // the rest of start-up goes on: the connections are taken over by the log-on window's list of
     // learners, their first reader, or at the end of start-up.
     mdlDataBase::BeginOpenDatabases();
     mdlFunction::PrepareSkinFiles();

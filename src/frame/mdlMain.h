@@ -13,7 +13,8 @@ inline const QString DefaultWordTempStem = QStringLiteral("tmpecwhc");
 inline const QString TempStemAlphabet = QStringLiteral("abcdefghijklmnopqrstuvwxyz123456789");
 
 // Runs start-up: the single-instance test, the fonts, version text, temporary file stems, title,
-// databases (their keys derived on worker threads meanwhile) and the log-on window. Returns false when another copy runs for the same program folder: that
+// databases (opened on worker threads meanwhile) and the log-on window, which names a database
+// file that did not open. Returns false when another copy runs for the same program folder: that
 // copy has been asked to bring its window forward, no database was opened, and this one ends.
 bool Main();
 // Takes this program folder's lock, before the application object exists: false when another copy

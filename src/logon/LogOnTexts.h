@@ -46,6 +46,9 @@ inline const QString kHelpText = QStringLiteral("在用户姓名框中输入你�
                                                 "开始学习了。特别提醒：如果你输入了密码一定要记住，"
                                                 "否则将不能以此用户身份学习。");
 
+// Database files that did not open at start-up.
+inline const QString kCannotStudy = QStringLiteral("不能开始学习，程序没有改动任何文件。");
+
 // Learning-record file.
 inline const QString kExportTitle = QStringLiteral("导出学习记录");
 inline const QString kImportTitle = QStringLiteral("导入学习记录");

@@ -26,6 +26,7 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QDir>
 #include <QFileDialog>
 #include <QFrame>
 #include <QKeyEvent>
@@ -381,6 +382,10 @@ void frmLogOn::Form_Load()
         });
     }
     mdlActiveForm::SaveFormHandle(this, 1);
+    // A database that did not open is said as soon as the window is up.
+    if (!mdlDataBase::UnopenedFiles().isEmpty())
+        QMetaObject::invokeMethod(
+            this, [this] { Message(unopenedText(), false); }, Qt::QueuedConnection);
 }
 
 void frmLogOn::Form_QueryUnload()
@@ -651,8 +656,21 @@ int frmLogOn::Message(const QString &text, bool hideWindow)
     return answer;
 }
 
+// Names each database file that did not open; nothing of the study can start without them.
+QString frmLogOn::unopenedText() const
+{
+    QStringList lines;
+    for (const mdlDataBase::UnopenedFile &file : mdlDataBase::UnopenedFiles())
+        lines << mdlDataBase::UnopenedFileText(file);
+    return lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n\r\n") + kCannotStudy;
+}
+
 void frmLogOn::cmdLogOn_Click()
 {
+    if (!mdlDataBase::UnopenedFiles().isEmpty()) {
+        Message(unopenedText(), true);
+        return;
+    }
     QString name = cmbUserName->currentText();
     if (name.isEmpty()) {
         Message(kEmptyName, true);
@@ -664,9 +682,8 @@ void frmLogOn::cmdLogOn_Click()
         return;
     if (account.eof()) {
         const auto stored = PasswordHash::hash(password);
-        if (!stored)
-            return;
-        if (!gCourseDb.execute(kInsertAccount, { name, *stored })) {
+        if (!stored || !gCourseDb.execute(kInsertAccount, { name, *stored })) {
+            account.close();
             mdlMegBox::TellNotSaved(this, { kNewAccountRecord });
             return;
         }

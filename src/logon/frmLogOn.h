@@ -65,6 +65,7 @@ private:
     void ShowStatus(const QString &text);
     // Hides the window while the message box shows, as the log-on's own messages do.
     int Message(const QString &text, bool hideWindow);
+    QString unopenedText() const;
     QString chooseFile(bool save, const QString &proposed);
     bool refuseKey(QObject *box, QKeyEvent *key);
 

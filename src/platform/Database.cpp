@@ -1,9 +1,6 @@
 #include "platform/Database.h"
-#include "platform/KeyDerivation.h"
 
 #include <sqlcipher/sqlite3.h>
-
-#include <openssl/crypto.h>
 
 #include <QDate>
 #include <QDateTime>
@@ -13,8 +10,6 @@
 #include <QMap>
 #include <QTime>
 
-#include <array>
-#include <cstring>
 #include <limits>
 #include <utility>
 
@@ -35,60 +30,6 @@ constexpr const char *ProbeSql = "SELECT count(*) FROM sqlite_master";
 constexpr const char *MarkNewFileSql = "PRAGMA user_version = 1";
 
 const QString DateTimeFormat = QStringLiteral("yyyy-MM-dd HH:mm:ss");
-
-// The page key of an existing file is PBKDF2-HMAC-SHA1 of the password over the salt the file
-// begins with, as the cipher library (3.x) derives it; the library's own derivation spends most of
-// its time in allocation per round, so the key is derived here (platform/KeyDerivation) and handed
-// over as a raw key. Same key, same rounds, same file.
-using KeyDerivation::Key;
-using KeyDerivation::KeySize;
-using KeyDerivation::SaltSize;
-
-// The library's round count for a password key, or 0 when its keys are not derived as above.
-int libraryKeyRounds()
-{
-    static const int rounds = [] {
-        sqlite3 *raw = nullptr;
-        int result = 0;
-        if (sqlite3_open_v2(":memory:", &raw, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK) {
-            auto pragma = [raw](const char *sql) {
-                QByteArray text;
-                sqlite3_stmt *statement = nullptr;
-                if (sqlite3_prepare_v2(raw, sql, -1, &statement, nullptr) == SQLITE_OK
-                    && sqlite3_step(statement) == SQLITE_ROW)
-                    text = reinterpret_cast<const char *>(sqlite3_column_text(statement, 0));
-                sqlite3_finalize(statement);
-                return text;
-            };
-            if (pragma("PRAGMA cipher_version").startsWith("3."))
-                result = pragma("PRAGMA cipher_default_kdf_iter").toInt();
-        }
-        sqlite3_close_v2(raw);
-        return result;
-    }();
-    return rounds;
-}
-
-// The raw-key form the library takes: x'<hex of the key>'.
-QByteArray rawKeyText(const Key &key)
-{
-    QByteArray text = "x'";
-    text += QByteArray::fromRawData(reinterpret_cast<const char *>(key.data()), KeySize).toHex();
-    text += '\'';
-    return text;
-}
-
-// The salt at the start of an existing file; nothing when the file is shorter.
-std::optional<std::array<unsigned char, SaltSize>> fileSalt(const QString &path)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return std::nullopt;
-    std::array<unsigned char, SaltSize> salt {};
-    if (file.read(reinterpret_cast<char *>(salt.data()), SaltSize) != SaltSize)
-        return std::nullopt;
-    return salt;
-}
 
 // NOCASE for every letter: compares the two texts by their case-folded characters. Pure ASCII,
 // the common case, is compared byte by byte without building strings.
@@ -287,10 +228,14 @@ struct Connection::Private {
         return statement;
     }
 
-    // Opens the file with the key and proves the key by reading the schema. A password is
-    // derived into the key by the library; a raw key (x'...') is taken as it is.
-    bool openHandle(const QString &path, const QByteArray &key, int flags)
+    // Opens the file with the password and proves the key by reading the schema. The library
+    // derives the page key from the password in keyRounds rounds.
+    bool openHandle(const QString &path, const QByteArray &key, int keyRounds, int flags)
     {
+        if (keyRounds < 1) {
+            error = QStringLiteral("the key rounds must be a count above 0, not %1").arg(keyRounds);
+            return false;
+        }
         sqlite3 *raw = nullptr;
         const int rc = sqlite3_open_v2(QFile::encodeName(path).constData(), &raw, flags, nullptr);
         DatabaseHandle handle(raw);
@@ -298,9 +243,13 @@ struct Connection::Private {
             error = errorText(raw);
             return false;
         }
-        if (!key.isEmpty() && sqlite3_key(raw, key.constData(), int(key.size())) != SQLITE_OK) {
-            error = errorText(raw);
-            return false;
+        if (!key.isEmpty()) {
+            const QByteArray rounds = "PRAGMA kdf_iter = " + QByteArray::number(keyRounds);
+            if (sqlite3_key(raw, key.constData(), int(key.size())) != SQLITE_OK
+                || sqlite3_exec(raw, rounds.constData(), nullptr, nullptr, nullptr) != SQLITE_OK) {
+                error = errorText(raw);
+                return false;
+            }
         }
         sqlite3_extended_result_codes(raw, 1);
         sqlite3_busy_timeout(raw, 2000);
@@ -337,7 +286,7 @@ void Connection::swap(Connection &other) noexcept
     d.swap(other.d);
 }
 
-bool Connection::open(const QString &file, const QString &password)
+bool Connection::open(const QString &file, const QString &password, int keyRounds)
 {
     close();
     const QFileInfo info(file);
@@ -350,33 +299,17 @@ bool Connection::open(const QString &file, const QString &password)
         d->error = QStringLiteral("empty database file: %1").arg(file);
         return false;
     }
-    const QByteArray key = password.toUtf8();
-    // An existing enciphered file: first with the key derived here from its salt; should that not
-    // open it (another cipher setting), the library derives the key from the password itself.
-    if (!key.isEmpty()) {
-        if (const int rounds = libraryKeyRounds(); rounds > 0) {
-            if (const auto salt = fileSalt(file)) {
-                Key derived = KeyDerivation::pbkdf2Sha1(key, salt->data(), rounds);
-                QByteArray raw = rawKeyText(derived);
-                OPENSSL_cleanse(derived.data(), derived.size());
-                const bool opened = d->openHandle(file, raw, SQLITE_OPEN_READWRITE);
-                OPENSSL_cleanse(raw.data(), raw.size());
-                if (opened)
-                    return true;
-            }
-        }
-    }
-    return d->openHandle(file, key, SQLITE_OPEN_READWRITE);
+    return d->openHandle(file, password.toUtf8(), keyRounds, SQLITE_OPEN_READWRITE);
 }
 
-bool Connection::create(const QString &file, const QString &password)
+bool Connection::create(const QString &file, const QString &password, int keyRounds)
 {
     close();
     if (QFileInfo::exists(file)) {
         d->error = QStringLiteral("file exists already: %1").arg(file);
         return false;
     }
-    if (!d->openHandle(file, password.toUtf8(), SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE)) {
+    if (!d->openHandle(file, password.toUtf8(), keyRounds, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE)) {
         QFile::remove(file);
         return false;
     }

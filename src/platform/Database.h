@@ -27,12 +27,14 @@ public:
     // two threads at a time.
     void swap(Connection &other) noexcept;
 
-    // Opens an existing database file. A missing file, a wrong password or a damaged file is a failed
-    // open (false): the file stays exactly as it was and no file is created.
-    bool open(const QString &file, const QString &password);
-    // Creates a new, empty database file with that password (the installation builder and tests).
-    // Fails when the file exists already: nothing is overwritten.
-    bool create(const QString &file, const QString &password);
+    // Opens an existing database file. The cipher library derives the file's key from the password
+    // in keyRounds rounds (its kdf_iter), the count the file was made with. A missing file, a wrong
+    // password or count, a count below 1 or a damaged file is a failed open (false): the file stays
+    // exactly as it was and no file is created. An empty password opens a file without cipher.
+    bool open(const QString &file, const QString &password, int keyRounds);
+    // Creates a new, empty database file with that password and count (the installation builder and
+    // tests). Fails when the file exists already: nothing is overwritten.
+    bool create(const QString &file, const QString &password, int keyRounds);
     void close();
     bool isOpen() const;
     // The file of the open connection; empty when closed.

@@ -1,5 +1,4 @@
 #include "platform/Fonts.h"
-#include "platform/StartupProcessor.h"
 
 #include <QApplication>
 #include <QFontDatabase>
@@ -88,7 +87,6 @@ void prepare()
 {
     if (preparation().valid())
         return;
-    const StartupProcessor::WorkersAnywhere anywhere;
     preparation() = std::async(std::launch::async, [] { FcInit(); });
 }
 

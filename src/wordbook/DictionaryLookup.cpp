@@ -1,5 +1,6 @@
 #include "wordbook/DictionaryLookup.h"
 
+#include "frame/mdlDataBase.h"
 #include "frame/mdlEncrypt.h"
 #include "frame/mdlPhonetic.h"
 #include "platform/AppPath.h"
@@ -26,12 +27,13 @@ QString decipher(const QVariant &stored)
 
 bool DictionaryLookup::open()
 {
-    return open(AppPath::file(File), InstallationSettings::value(PasswordSection, PasswordKey));
+    return open(AppPath::file(File), InstallationSettings::value(PasswordSection, PasswordKey),
+        mdlDataBase::KeyRounds().value_or(0));
 }
 
-bool DictionaryLookup::open(const QString &file, const QString &password)
+bool DictionaryLookup::open(const QString &file, const QString &password, int keyRounds)
 {
-    if (!m_db.open(file, password))
+    if (!m_db.open(file, password, keyRounds))
         return false;
     // A file that opens but holds no dictionary counts as damaged.
     if (!m_db.scalar(QStringLiteral("SELECT COUNT(*) FROM RecWord WHERE 0"))) {

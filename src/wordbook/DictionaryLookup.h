@@ -23,10 +23,10 @@ public:
     static const QString PasswordSection; // [Databases]
     static const QString PasswordKey; // Dictionary
 
-    // Opens the program folder's dictionary with the installation's password; false (and every
-    // lookup finds nothing) when the file is missing, damaged or the password does not fit.
+    // Opens the program folder's dictionary with the installation's password and key rounds; false
+    // (and every lookup finds nothing) when the file is missing, damaged or the settings do not fit.
     bool open();
-    bool open(const QString &file, const QString &password);
+    bool open(const QString &file, const QString &password, int keyRounds);
     void close();
     bool isOpen() const { return m_db.isOpen(); }
 

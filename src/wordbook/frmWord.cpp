@@ -1,8 +1,12 @@
 #include "wordbook/frmWord.h"
 
+#include "frame/mdlDataBase.h"
 #include "frame/mdlForms.h"
 #include "frame/mdlFunctionSkin.h"
 #include "frame/mdlFunctionSound.h"
+#include "frame/mdlMain.h"
+#include "frame/mdlMegBox.h"
+#include "platform/AppPath.h"
 #include "platform/Controls.h"
 #include "platform/EffectPlayer.h"
 #include "platform/lvButtons_H.h"
@@ -51,6 +55,7 @@ const QString kReadTip = QStringLiteral("朗读这个单词");
 const QString kStopTip = QStringLiteral("停止朗读");
 const QString kCloseTip = QStringLiteral("关闭词典");
 const QString kWordTip = QStringLiteral("输入英语单词，立即查出它的意思、例句和音标");
+const QString kCannotLookUp = QStringLiteral("词典不能查词，程序没有改动任何文件。");
 }
 
 frmWord::frmWord(QWidget *parent)
@@ -64,7 +69,18 @@ frmWord::frmWord(QWidget *parent)
     mciPlay->setObjectName(QStringLiteral("mciPlay"));
     connect(mciPlay, &EffectPlayer::finished, this, &frmWord::mciPlay_Done);
     mdlFunction::ApplySkin(this);
-    OpenDictionary();
+    // A dictionary that does not open is said once the window the learner is in has come up.
+    if (!OpenDictionary())
+        QMetaObject::invokeMethod(
+            this,
+            [] {
+                mdlMegBox::MegBox(gCurrentForm.data(),
+                    mdlDataBase::UnopenedFileText(
+                        mdlDataBase::Unopened(AppPath::file(DictionaryLookup::File)))
+                        + QStringLiteral("\r\n\r\n") + kCannotLookUp,
+                    QStringLiteral("^确定&"), mdlMain::AppTitle);
+            },
+            Qt::QueuedConnection);
     lblWord_Change();
 }
 

@@ -106,6 +106,7 @@ make_installation()
     rm -f "$INST/.installation-stamp"
     LEARNER_KEY=$(ini_value Databases Learner)
     WORDBOOK_KEY=$(ini_value Databases WordBook)
+    KEY_ROUNDS=$(ini_value Databases KdfIter)
 }
 
 ini_value() # section key
@@ -252,8 +253,8 @@ px() { echo $((($1 + 7) / 15)); }
 # ---------------------------------------------------------------------------------------------
 # Databases
 
-learner_sql() { sqlcipher -cmd "PRAGMA key='$LEARNER_KEY'" "$INST/Memory/Course.dat" "$1" 2>&1; }
-wordbook_sql() { sqlcipher -cmd "PRAGMA key='$WORDBOOK_KEY'" "$INST/Memory/NewWord.dat" "$1" 2>&1; }
+learner_sql() { sqlcipher -cmd "PRAGMA key='$LEARNER_KEY'" -cmd "PRAGMA kdf_iter=$KEY_ROUNDS" "$INST/Memory/Course.dat" "$1" 2>&1; }
+wordbook_sql() { sqlcipher -cmd "PRAGMA key='$WORDBOOK_KEY'" -cmd "PRAGMA kdf_iter=$KEY_ROUNDS" "$INST/Memory/NewWord.dat" "$1" 2>&1; }
 
 sql_is() # expected function sql
 {

@@ -4,11 +4,12 @@
 #
 #   walk.sh <demo folder> <source folder> <screenshot folder> [walk...]
 #
-# Walks: main (the whole road, then a second start), damaged (a damaged learner database),
-# nocontent (a missing content database), foreign (a learning-record file of another learner),
-# ended (the session ends under a learner in the middle of a lesson), dictionary (the docked
-# dictionary's entry and its way back from every window that docks it), question (Alt+F4 on
-# the main window while its close question is up), readonly (a study in a read-only learner folder).
+# Walks: main (the whole road, then a second start), damaged (a damaged learner database, then a
+# damaged word book), nocontent (a missing content database), nodictionary (a damaged dictionary),
+# foreign (a learning-record file of another learner), ended (the session ends under a learner in
+# the middle of a lesson), dictionary (the docked dictionary's entry and its way back from every
+# window that docks it), question (Alt+F4 on the main window while its close question is up),
+# readonly (a study in a read-only learner folder).
 # Without a walk named, all of them run. Exit status 0 on success, 77 when the tools are missing.
 set -u
 DEMO=$(cd "$1" && pwd)
@@ -16,7 +17,7 @@ SOURCE=$2
 mkdir -p "$3"
 SHOTS=$(cd "$3" && pwd)
 shift 3
-WALKS=${*:-main damaged nocontent foreign ended dictionary question readonly}
+WALKS=${*:-main damaged nocontent nodictionary foreign ended dictionary question readonly}
 
 for tool in Xvfb xdotool openbox import sqlcipher xprop chattr; do
     if ! command -v "$tool" >/dev/null 2>&1; then
@@ -602,7 +603,21 @@ close_logon()
     fi
 }
 
-# A log-on that cannot work: no main window comes up, the log-on window stays and the program runs.
+# The program's own message that comes up by itself over a window (the log-on window, the main
+# window), looked at and answered with Enter.
+message_by_itself() # window what
+{
+    wait_other_window 10 "the message: $2" "$1" || return 1
+    local box=$FOUND
+    sleep 0.3
+    shot "message"
+    activate "$box"
+    press Return
+    wait_until 10 "the message to close" is_hidden "$box"
+}
+
+# A log-on that cannot work: a message says why, no main window comes up, the log-on window stays
+# and the program runs.
 log_on_refused() # name password
 {
     click_in "$LOGON" $LOGON_NAME_X $LOGON_NAME_Y
@@ -612,8 +627,8 @@ log_on_refused() # name password
     press ctrl+a BackSpace
     type_text "$2"
     click_in "$LOGON" $LOGON_GO_X $LOGON_GO_Y
-    # A message box, if one comes, is answered; no main study window may open.
-    local end=$((SECONDS + 4))
+    # The message box is answered; no main study window may open.
+    local end=$((SECONDS + 4)) answered=0
     while [ "$SECONDS" -lt "$end" ]; do
         # (A window that goes away before its size is read is no window to answer.)
         if other_window "$LOGON" && geometry "$FOUND"; then
@@ -624,11 +639,34 @@ log_on_refused() # name password
             shot "logon-message"
             activate "$FOUND"
             press Return
+            answered=$((answered + 1))
         fi
         sleep 0.2
     done
     shot "logon-refused"
-    program_running && is_visible "$LOGON"
+    [ "$answered" -gt 0 ] || log "no message said why the log-on went nowhere"
+    [ "$answered" -gt 0 ] && program_running && is_visible "$LOGON"
+}
+
+# Starts the program on the installation with one file spoilt, expects the message over the log-on
+# window and a refused log-on, closes the log-on window and finds every file as it was.
+walk_unopened() # file how
+{
+    local files="Memory/Course.dat Memory/NewWord.dat data/tarvessa.ecp data/ResourceAl.dat"
+    local before
+    # shellcheck disable=SC2086
+    before=$(fingerprint $files)
+    start_program
+    wait_logon || die "no log-on window with $1 $2"
+    check "a message names $1 ($2) when the log-on window comes up" message_by_itself "$LOGON" "$1 $2"
+    sleep 0.3
+    shot "logon"
+    check "a log-on with $1 $2 goes nowhere" log_on_refused Tester "pw-Tester1"
+    close_logon
+    # shellcheck disable=SC2086
+    check "every database file is as it was" [ "$(fingerprint $files)" = "$before" ]
+    [ "$2" = missing ] && check "no file was made in place of $1" [ ! -e "$INST/$1" ]
+    return 0
 }
 
 walk_damaged()
@@ -636,33 +674,48 @@ walk_damaged()
     make_installation
     # The learner database's first pages are overwritten: the file no longer opens.
     dd if=/dev/urandom of="$INST/Memory/Course.dat" bs=1024 count=4 conv=notrunc status=none
-    local before
-    before=$(fingerprint Memory/Course.dat Memory/NewWord.dat data/tarvessa.ecp)
-    start_program
-    wait_logon || die "no log-on window with a damaged learner database"
-    sleep 0.3
-    shot "logon"
-    check "a log-on without a learner database goes nowhere" log_on_refused Tester "pw-Tester1"
-    close_logon
-    check "the damaged learner database, the word book and the course are as they were" \
-        [ "$(fingerprint Memory/Course.dat Memory/NewWord.dat data/tarvessa.ecp)" = "$before" ]
+    walk_unopened Memory/Course.dat damaged
+    # The word book replaced by random bytes of its size.
+    rm -rf "$INST"
+    make_installation
+    head -c "$(stat -c %s "$INST/Memory/NewWord.dat")" /dev/urandom >"$INST/Memory/NewWord.dat"
+    walk_unopened Memory/NewWord.dat damaged
 }
 
 walk_nocontent()
 {
     make_installation
     rm "$INST/data/tarvessa.ecp"
+    walk_unopened data/tarvessa.ecp missing
+}
+
+# A dictionary that does not open: the log-on works, and the main window says which file the
+# dictionary could not open; the file stays as it was.
+walk_nodictionary()
+{
+    make_installation
+    head -c "$(stat -c %s "$INST/data/ResourceAl.dat")" /dev/urandom >"$INST/data/ResourceAl.dat"
     local before
-    before=$(fingerprint Memory/Course.dat Memory/NewWord.dat)
+    before=$(fingerprint data/ResourceAl.dat)
     start_program
-    wait_logon || die "no log-on window without the content database"
-    sleep 0.3
-    shot "logon"
-    check "a log-on without the content database goes nowhere" log_on_refused Tester "pw-Tester1"
-    close_logon
-    check "no empty content database was made in its place" [ ! -e "$INST/data/tarvessa.ecp" ]
-    check "the learner database and the word book are as they were" \
-        [ "$(fingerprint Memory/Course.dat Memory/NewWord.dat)" = "$before" ]
+    wait_logon || die "no log-on window"
+    click_in "$LOGON" $LOGON_NAME_X $LOGON_NAME_Y
+    press ctrl+a BackSpace
+    type_text Tester
+    click_in "$LOGON" $LOGON_PASS_X $LOGON_PASS_Y
+    type_text "pw-Tester1"
+    click_in "$LOGON" $LOGON_GO_X $LOGON_GO_Y
+    wait_until 20 "the log-on window to close" is_hidden "$LOGON" || die "the log-on went nowhere"
+    OTHER_MIN_AREA=400000 wait_other_window 20 "the main study window" || die "no main study window"
+    MAIN=$FOUND
+    geometry "$MAIN" || die "the main study window went away"
+    MAIN_W=$WW
+    check "a message names the dictionary file over the main window" \
+        message_by_itself "$MAIN" "data/ResourceAl.dat damaged"
+    wait_until 10 "the main window alone" main_alone
+    shot "main-window"
+    close_program
+    check "the dictionary file is as it was" [ "$(fingerprint data/ResourceAl.dat)" = "$before" ]
 }
 
 # The desktop session ends (a termination signal) while the learner is in a lesson: the program

@@ -3,32 +3,18 @@
 #include "frame/mdlMain.h"
 #include "platform/AppPath.h"
 #include "platform/InstallationSettings.h"
+#include "support/FolderSnapshot.h"
 #include "support/TestDatabases.h"
 
-#include <QCryptographicHash>
 #include <QDir>
-#include <QDirIterator>
 #include <QFile>
 #include <QTemporaryDir>
 #include <functional>
 #include <gtest/gtest.h>
 #include <memory>
+#include <optional>
 
 namespace {
-
-// Every file below the folder with a hash of its bytes.
-QMap<QString, QByteArray> snapshot(const QString &folder)
-{
-    QMap<QString, QByteArray> files;
-    QDirIterator it(folder, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        const QString path = it.next();
-        QFile f(path);
-        f.open(QIODevice::ReadOnly);
-        files.insert(path, QCryptographicHash::hash(f.readAll(), QCryptographicHash::Sha256));
-    }
-    return files;
-}
 
 class InstallationTest : public ::testing::Test {
 protected:
@@ -99,6 +85,7 @@ TEST_F(InstallationTest, OpenDatabasesStopsAtTheFirstFileThatFails)
             InstallationSettings::reload();
         };
     };
+    const QByteArray rounds = "KdfIter=" + QByteArray::number(TestDatabases::KeyRounds) + "\n";
     const QByteArray rightContent = "Content=" + TestDatabases::ContentPassword.toUtf8() + "\n";
     const QByteArray rightLearner = "Learner=" + TestDatabases::LearnerPassword.toUtf8() + "\n";
     const QByteArray rightWordBook = "WordBook=" + TestDatabases::LearnerPassword.toUtf8() + "\n";
@@ -110,10 +97,10 @@ TEST_F(InstallationTest, OpenDatabasesStopsAtTheFirstFileThatFails)
         { "content database damaged", damage("data/tarvessa.ecp"), false, false, false },
         { "word book damaged", damage("Memory/NewWord.dat"), true, true, false },
         { "wrong learner password",
-            setPasswords("[Databases]\n" + rightContent + "Learner=wrong\n" + rightWordBook), true, false,
-            false },
-        { "no word-book password", setPasswords("[Databases]\n" + rightContent + rightLearner), true, true,
-            false },
+            setPasswords("[Databases]\n" + rounds + rightContent + "Learner=wrong\n" + rightWordBook), true,
+            false, false },
+        { "no word-book password", setPasswords("[Databases]\n" + rounds + rightContent + rightLearner), true,
+            true, false },
         { "no installation settings",
             [this] {
                 QFile::remove(file(QStringLiteral("installation.ini")));
@@ -125,14 +112,59 @@ TEST_F(InstallationTest, OpenDatabasesStopsAtTheFirstFileThatFails)
         SCOPED_TRACE(c.what);
         install();
         c.spoil();
-        const auto before = snapshot(dir->path());
+        const auto before = FolderSnapshot::take(dir->path());
 
         EXPECT_EQ(mdlDataBase::OpenDatabases(), c.content && c.course && c.newWord);
         EXPECT_EQ(gContentDb.isOpen(), c.content);
         EXPECT_EQ(gCourseDb.isOpen(), c.course);
         EXPECT_EQ(gNewWordDb.isOpen(), c.newWord);
         mdlDataBase::CloseDatabases();
-        EXPECT_EQ(snapshot(dir->path()), before); // nothing created, nothing changed
+        // Nothing created, nothing changed.
+        EXPECT_EQ(FolderSnapshot::changed(before, FolderSnapshot::take(dir->path())).toStdString(), "");
+    }
+}
+
+// The rounds of the key derivation stand beside the passwords in the installation settings: a
+// count that is missing, not a positive number or not the one the files were made with opens
+// none of the three files and changes nothing.
+TEST_F(InstallationTest, KeyRoundsComeFromTheInstallationSettings)
+{
+    const QByteArray passwords = "Content=" + TestDatabases::ContentPassword.toUtf8()
+        + "\nLearner=" + TestDatabases::LearnerPassword.toUtf8()
+        + "\nWordBook=" + TestDatabases::LearnerPassword.toUtf8() + "\n";
+    struct Case {
+        const char *what;
+        std::optional<QByteArray> rounds;
+        bool opens;
+    };
+    const Case cases[] = {
+        { "the files' own count", QByteArray::number(TestDatabases::KeyRounds), true },
+        { "missing", std::nullopt, false },
+        { "empty", "", false },
+        { "zero", "0", false },
+        { "negative", "-" + QByteArray::number(TestDatabases::KeyRounds), false },
+        { "not a number", "many", false },
+        { "a number with text after it", QByteArray::number(TestDatabases::KeyRounds) + " rounds", false },
+        { "another count", QByteArray::number(TestDatabases::KeyRounds * 2), false },
+        // The count of files made by the library's defaults, as older installations were.
+        { "the library's default count", "64000", false },
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        install();
+        QFile ini(file(QStringLiteral("installation.ini")));
+        ASSERT_TRUE(ini.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        ini.write("[Databases]\n" + passwords + (c.rounds ? "KdfIter=" + *c.rounds + "\n" : QByteArray()));
+        ini.close();
+        InstallationSettings::reload();
+        const auto before = FolderSnapshot::take(dir->path());
+
+        EXPECT_EQ(mdlDataBase::OpenDatabases(), c.opens);
+        EXPECT_EQ(gContentDb.isOpen(), c.opens);
+        EXPECT_EQ(gCourseDb.isOpen(), c.opens);
+        EXPECT_EQ(gNewWordDb.isOpen(), c.opens);
+        mdlDataBase::CloseDatabases();
+        EXPECT_EQ(FolderSnapshot::changed(before, FolderSnapshot::take(dir->path())).toStdString(), "");
     }
 }
 

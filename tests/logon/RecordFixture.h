@@ -18,8 +18,10 @@ public:
         ASSERT_TRUE(m_dir.isValid());
         ASSERT_TRUE(TestDatabases::createLearnerDatabase(path(QStringLiteral("a.dat"))));
         ASSERT_TRUE(TestDatabases::createLearnerDatabase(path(QStringLiteral("b.dat"))));
-        ASSERT_TRUE(db.open(path(QStringLiteral("a.dat")), TestDatabases::LearnerPassword));
-        ASSERT_TRUE(second.open(path(QStringLiteral("b.dat")), TestDatabases::LearnerPassword));
+        ASSERT_TRUE(
+            db.open(path(QStringLiteral("a.dat")), TestDatabases::LearnerPassword, TestDatabases::KeyRounds));
+        ASSERT_TRUE(second.open(
+            path(QStringLiteral("b.dat")), TestDatabases::LearnerPassword, TestDatabases::KeyRounds));
     }
 
     QString folder() const { return m_dir.path(); }

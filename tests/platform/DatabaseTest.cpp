@@ -7,6 +7,7 @@
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -32,7 +33,8 @@ protected:
         ASSERT_TRUE(dir.isValid());
         learnerFile = dir.filePath(QStringLiteral("Course.dat"));
         ASSERT_TRUE(TestDatabases::createLearnerDatabase(learnerFile));
-        ASSERT_TRUE(db.open(learnerFile, TestDatabases::LearnerPassword)) << db.lastError().toStdString();
+        ASSERT_TRUE(db.open(learnerFile, TestDatabases::LearnerPassword, TestDatabases::KeyRounds))
+            << db.lastError().toStdString();
     }
 
     void addUser(const QString &name, const QVariant &password, int plan)
@@ -75,11 +77,16 @@ TEST(DatabaseOpen, FailedOpenLeavesFilesAsTheyWere)
         const char *what;
         QString file;
         QString password;
+        int keyRounds = TestDatabases::KeyRounds;
     };
     const Case cases[] = {
         { "missing file", dir.filePath(QStringLiteral("missing.dat")), TestDatabases::LearnerPassword },
         { "wrong password", good, QStringLiteral("not-the-password") },
         { "empty password on an enciphered file", good, QString() },
+        { "other key rounds", good, TestDatabases::LearnerPassword, TestDatabases::KeyRounds + 1 },
+        { "the library's default key rounds", good, TestDatabases::LearnerPassword, 64000 },
+        { "no key rounds", good, TestDatabases::LearnerPassword, 0 },
+        { "negative key rounds", good, TestDatabases::LearnerPassword, -1 },
         { "damaged first page", writeFile(QStringLiteral("header.dat"), headerBroken),
             TestDatabases::LearnerPassword },
         { "truncated file", writeFile(QStringLiteral("short.dat"), goodBytes.left(100)),
@@ -97,7 +104,7 @@ TEST(DatabaseOpen, FailedOpenLeavesFilesAsTheyWere)
         const QStringList before = folderListing(dir.path());
         const QByteArray hash = fileHash(c.file);
         Connection db;
-        EXPECT_FALSE(db.open(c.file, c.password));
+        EXPECT_FALSE(db.open(c.file, c.password, c.keyRounds));
         EXPECT_FALSE(db.isOpen());
         EXPECT_FALSE(db.lastError().isEmpty());
         EXPECT_FALSE(db.execute(QStringLiteral("SELECT 1")).has_value());
@@ -107,7 +114,8 @@ TEST(DatabaseOpen, FailedOpenLeavesFilesAsTheyWere)
     }
     // The right password still opens the untouched file.
     Connection db;
-    EXPECT_TRUE(db.open(good, TestDatabases::LearnerPassword)) << db.lastError().toStdString();
+    EXPECT_TRUE(db.open(good, TestDatabases::LearnerPassword, TestDatabases::KeyRounds))
+        << db.lastError().toStdString();
 }
 
 TEST(DatabaseOpen, CreateNeverOverwritesAFile)
@@ -115,14 +123,17 @@ TEST(DatabaseOpen, CreateNeverOverwritesAFile)
     QTemporaryDir dir;
     const QString file = dir.filePath(QStringLiteral("new.dat"));
     Connection db;
-    ASSERT_TRUE(db.create(file, QStringLiteral("pw")));
+    // No file is made without a count of key rounds.
+    EXPECT_FALSE(db.create(file, QStringLiteral("pw"), 0));
+    EXPECT_FALSE(QFileInfo::exists(file));
+    ASSERT_TRUE(db.create(file, QStringLiteral("pw"), 64));
     ASSERT_TRUE(db.execute(QStringLiteral("CREATE TABLE T (A TEXT)")));
     ASSERT_TRUE(db.execute(QStringLiteral("INSERT INTO T VALUES ('kept')")));
     db.close();
     const QByteArray hash = fileHash(file);
-    EXPECT_FALSE(db.create(file, QStringLiteral("other")));
+    EXPECT_FALSE(db.create(file, QStringLiteral("other"), 64));
     EXPECT_EQ(fileHash(file), hash);
-    ASSERT_TRUE(db.open(file, QStringLiteral("pw")));
+    ASSERT_TRUE(db.open(file, QStringLiteral("pw"), 64));
     EXPECT_EQ(db.scalar(QStringLiteral("SELECT A FROM T"))->toString(), QStringLiteral("kept"));
     // The contents are enciphered: the text is nowhere in the file.
     QFile raw(file);
@@ -283,7 +294,8 @@ TEST_F(DatabaseTest, TableRecordsetAddsUpdatesAndDeletesRows)
     Recordset words;
     ASSERT_TRUE(TestDatabases::createWordBookDatabase(dir.filePath(QStringLiteral("NewWord.dat"))));
     Connection wordDb;
-    ASSERT_TRUE(wordDb.open(dir.filePath(QStringLiteral("NewWord.dat")), TestDatabases::LearnerPassword));
+    ASSERT_TRUE(wordDb.open(dir.filePath(QStringLiteral("NewWord.dat")), TestDatabases::LearnerPassword,
+        TestDatabases::KeyRounds));
     ASSERT_TRUE(words.openTable(wordDb, QStringLiteral("OurWord")));
     words.addNew();
     words.setValue(QStringLiteral("User"), QStringLiteral("Ann"));

@@ -20,9 +20,9 @@ struct Fixture {
         TestDatabases::createContentDatabase(c);
         TestDatabases::createLearnerDatabase(l);
         TestDatabases::createWordBookDatabase(w);
-        content.open(c, TestDatabases::ContentPassword);
-        course.open(l, TestDatabases::LearnerPassword);
-        words.open(w, TestDatabases::LearnerPassword);
+        content.open(c, TestDatabases::ContentPassword, TestDatabases::KeyRounds);
+        course.open(l, TestDatabases::LearnerPassword, TestDatabases::KeyRounds);
+        words.open(w, TestDatabases::LearnerPassword, TestDatabases::KeyRounds);
         for (const char *sql : {
                  "INSERT INTO Book VALUES (2, '第二册')",
                  "INSERT INTO Book VALUES (1, '第一册')",

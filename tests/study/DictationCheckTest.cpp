@@ -37,7 +37,7 @@ struct WordBook {
         : file((folder.isEmpty() ? dir.path() : folder) + QStringLiteral("/w.dat"))
     {
         TestDatabases::createWordBookDatabase(file);
-        db.open(file, TestDatabases::LearnerPassword);
+        db.open(file, TestDatabases::LearnerPassword, TestDatabases::KeyRounds);
     }
     const QString file;
     // "word ErrTimes NewBool Times RightTimes Book Lesson Number" per row, in PID order.
@@ -241,7 +241,7 @@ TEST(DictationCheck, AWordBookThatRefusesWritingTakesNoWordOfTheSentence)
             readOnly = std::make_unique<RefusedWrites>(
                 refusal == Refusal::File ? book.file : QFileInfo(book.file).path());
         ASSERT_TRUE(!readOnly || readOnly->isActive());
-        ASSERT_TRUE(book.db.open(book.file, TestDatabases::LearnerPassword));
+        ASSERT_TRUE(book.db.open(book.file, TestDatabases::LearnerPassword, TestDatabases::KeyRounds));
         const FeedResult fed = FeedWordBook(
             book.db, anna, { QStringLiteral("new"), QStringLiteral("the"), QStringLiteral("words") });
         EXPECT_TRUE(fed.refused);

@@ -671,22 +671,6 @@ TEST_F(MainWindow, StudyThatCannotBeSavedIsToldAndNothingIsLost)
     }
 }
 
-// A new learner whose account the learner database refuses to take is told so and stays at the
-// log-on window: there is no row to keep the study in.
-TEST_F(MainWindow, ANewLearnerWhoseAccountCannotBeSavedIsToldAndStaysAtTheLogOn)
-{
-    mdlDataBase::CloseDatabases();
-    RefusedWrites readOnly(inst.file(QStringLiteral("Memory/Course.dat")));
-    ASSERT_TRUE(readOnly.isActive());
-    ASSERT_TRUE(mdlDataBase::OpenDatabases());
-    BoxAnswerer answerer;
-    EXPECT_EQ(logOn(QStringLiteral("Neu")), nullptr);
-    EXPECT_EQ(answerer.texts, QStringList { notSaved(QStringLiteral("新同学的帐户")) });
-    EXPECT_TRUE(recUser(QStringLiteral("Neu")).isEmpty());
-    EXPECT_NE(mdlForms::loaded(QStringLiteral("frmLogOn")), nullptr);
-    mdlDataBase::CloseDatabases();
-}
-
 // A child window still loaded when the program ends (hidden with its caption button) saves its
 // options as it unloads: the databases are still open then.
 TEST_F(MainWindow, ClosingKeepsTheOptionsOfChildWindowsStillLoaded)

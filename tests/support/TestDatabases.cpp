@@ -10,7 +10,7 @@ namespace {
 bool createWith(const QString &file, const QString &password, const QStringList &statements)
 {
     Connection db;
-    if (!db.create(file, password))
+    if (!db.create(file, password, TestDatabases::KeyRounds))
         return false;
     for (const QString &sql : statements)
         if (!db.execute(sql))
@@ -74,8 +74,9 @@ bool createInstallation(const QString &folder)
     QFile ini(dir.filePath(QStringLiteral("installation.ini")));
     if (!ini.open(QIODevice::WriteOnly | QIODevice::Truncate))
         return false;
-    ini.write(QStringLiteral("[Databases]\nContent=%1\nLearner=%2\nWordBook=%2\n")
+    ini.write(QStringLiteral("[Databases]\nContent=%1\nLearner=%2\nWordBook=%2\nKdfIter=%3\n")
                   .arg(ContentPassword, LearnerPassword)
+                  .arg(KeyRounds)
                   .toUtf8());
     ini.close();
     return createContentDatabase(dir.filePath(QStringLiteral("data/tarvessa.ecp")))

@@ -7,6 +7,7 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
+#include <QRandomGenerator>
 
 QString demoFolder()
 {
@@ -63,4 +64,14 @@ QString TestInstallation::folder() const
 QString TestInstallation::file(const QString &relative) const
 {
     return folder() + QLatin1Char('/') + relative;
+}
+
+bool TestInstallation::scramble(const QString &relative) const
+{
+    QFile f(file(relative));
+    if (!f.open(QIODevice::ReadWrite))
+        return false;
+    QByteArray noise(f.size(), '\0');
+    QRandomGenerator::global()->fillRange(reinterpret_cast<quint32 *>(noise.data()), noise.size() / 4);
+    return f.write(noise) == noise.size();
 }

@@ -13,6 +13,8 @@ public:
     QString folder() const;
     // A path below the copied program folder ("data/tarvessa.ecp").
     QString file(const QString &relative) const;
+    // Writes random bytes over that file, as many as it holds: a damaged file of the same size.
+    bool scramble(const QString &relative) const;
 
 private:
     std::unique_ptr<QTemporaryDir> m_dir;

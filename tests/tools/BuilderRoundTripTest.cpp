@@ -3,6 +3,7 @@
 #include "InstallationBuilder.h"
 #include "InstallationFiles.h"
 
+#include "frame/mdlDataBase.h"
 #include "frame/mdlEncrypt.h"
 #include "platform/AppPath.h"
 #include "platform/Database.h"
@@ -89,7 +90,8 @@ protected:
     bool open(Connection &db, const char *file, const char *passwordKey)
     {
         return db.open(AppPath::file(QString::fromLatin1(file)),
-                       InstallationSettings::value("Databases", QString::fromLatin1(passwordKey)));
+            InstallationSettings::value("Databases", QString::fromLatin1(passwordKey)),
+            DatabaseWriter::KeyRounds);
     }
 
     QTemporaryDir m_dir;
@@ -146,7 +148,55 @@ TEST_F(BuiltFixture, ContentFieldsReadBackThroughTheProgramsDecoding)
     EXPECT_EQ(mdlEncrypt::DecodeField(db.scalar("SELECT ContentEn FROM Content WHERE ContentID = 2")->toString()), LongEnglish);
 
     Connection wrong;
-    EXPECT_FALSE(wrong.open(AppPath::file("data\\tarvessa.ecp"), "Pt5sGk8bWq3nHz6cUy2D"));
+    EXPECT_FALSE(
+        wrong.open(AppPath::file("data\\tarvessa.ecp"), "Pt5sGk8bWq3nHz6cUy2D", DatabaseWriter::KeyRounds));
+}
+
+// The builder chooses the key rounds of the files it makes and keeps them in installation.ini
+// beside the passwords, where the program's start-up finds them. Files made by the library's
+// default rounds, as older builds of the builder made them, do not open with these settings: such
+// an installation is built anew.
+TEST_F(BuiltFixture, TheFilesOpenWithTheKeyRoundsOfTheirSettings)
+{
+    EXPECT_EQ(
+        InstallationSettings::value("Databases", "KdfIter"), QString::number(DatabaseWriter::KeyRounds));
+    EXPECT_TRUE(mdlDataBase::OpenDatabases());
+    mdlDataBase::CloseDatabases();
+
+    const QString older = AppPath::file(QString::fromLatin1(DatabaseWriter::LearnerFile));
+    ASSERT_TRUE(QFile::remove(older));
+    Connection made;
+    ASSERT_TRUE(made.create(older, InstallationSettings::value("Databases", "Learner"), 64000));
+    made.close();
+    EXPECT_FALSE(mdlDataBase::OpenDatabases());
+    ASSERT_EQ(mdlDataBase::UnopenedFiles().size(), 1);
+    EXPECT_EQ(mdlDataBase::UnopenedFiles()[0].path, older);
+    mdlDataBase::CloseDatabases();
+}
+
+// The key rounds go into the [Databases] section of the settings text and nothing else changes.
+TEST(InstallationSettingsText, KeyRoundsAreSetInTheDatabasesSection)
+{
+    const QByteArray added = "; Rounds of the key derivation of the database files, set by the installation "
+                             "builder.\nKdfIter=4000\n";
+    struct Case {
+        const char *what;
+        QByteArray text, expected;
+    };
+    const Case cases[] = {
+        { "added first in the section", "; top\n[Databases]\nContent=a\n\n[Web]\nKdfIter=9\n",
+            "; top\n[Databases]\n" + added + "Content=a\n\n[Web]\nKdfIter=9\n" },
+        { "replaced where it stands", "[Databases]\nContent=a\nKdfIter = 64000\nLearner=b\n",
+            "[Databases]\nContent=a\nKdfIter=4000\nLearner=b\n" },
+        { "a section of its own when there is none", "[Web]\nHome=x",
+            "[Web]\nHome=x\n\n[Databases]\n" + added },
+        { "a longer key is another key", "[Databases]\nKdfIterations=1\n",
+            "[Databases]\n" + added + "KdfIterations=1\n" },
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(InstallationFiles::settingsWithKeyRounds(c.text, 4000), c.expected);
+    }
 }
 
 TEST_F(BuiltFixture, DictionaryFieldsReadBackWithKeyOne)
@@ -243,7 +293,8 @@ TEST(DemoInstallation, HoldsTheDemoCourse)
     ASSERT_TRUE(install.isValid());
     mdlEncrypt::ForgetCipherKeys();
     Connection content;
-    ASSERT_TRUE(content.open(install.file("data/tarvessa.ecp"), InstallationSettings::value("Databases", "Content")));
+    ASSERT_TRUE(content.open(install.file("data/tarvessa.ecp"),
+        InstallationSettings::value("Databases", "Content"), DatabaseWriter::KeyRounds));
     QString error;
     const auto course = readCourse(CourseSource, &error);
     ASSERT_TRUE(course) << qPrintable(error);
@@ -251,7 +302,8 @@ TEST(DemoInstallation, HoldsTheDemoCourse)
     EXPECT_EQ(mdlEncrypt::DecodeField(content.scalar("SELECT ContentEn FROM Content WHERE BookID = 1 AND LessonID = 1 AND ContentID = 1")->toString()),
               course->books[0].lessons[0].sentences[0].en);
     Connection dictionary;
-    ASSERT_TRUE(dictionary.open(install.file("data/ResourceAl.dat"), InstallationSettings::value("Databases", "Dictionary")));
+    ASSERT_TRUE(dictionary.open(install.file("data/ResourceAl.dat"),
+        InstallationSettings::value("Databases", "Dictionary"), DatabaseWriter::KeyRounds));
     EXPECT_EQ(dictionary.scalar("SELECT COUNT(*) FROM RecWord")->toInt(), course->dictionary.size());
     QFile look(install.file("tq4815.dat"));
     ASSERT_TRUE(look.open(QIODevice::ReadOnly));

@@ -34,8 +34,8 @@ TEST(Fixtures, GeneratedCourseAndDictionaryBuildIntoDatabases)
     ASSERT_TRUE(DatabaseWriter::writeContent(course, dir.filePath("c.db"), "pw", &error)) << qPrintable(error);
     ASSERT_TRUE(DatabaseWriter::writeDictionary(words, dir.filePath("d.db"), "pw", &error)) << qPrintable(error);
     Connection content, dictionary;
-    ASSERT_TRUE(content.open(dir.filePath("c.db"), "pw"));
-    ASSERT_TRUE(dictionary.open(dir.filePath("d.db"), "pw"));
+    ASSERT_TRUE(content.open(dir.filePath("c.db"), "pw", DatabaseWriter::KeyRounds));
+    ASSERT_TRUE(dictionary.open(dir.filePath("d.db"), "pw", DatabaseWriter::KeyRounds));
     EXPECT_EQ(content.scalar("SELECT COUNT(*) FROM Content")->toInt(), 250);
     EXPECT_EQ(content.scalar("SELECT COUNT(*) FROM Content WHERE PromptCn IS NULL")->toInt(), 250 - 84);
     EXPECT_EQ(dictionary.scalar("SELECT COUNT(*) FROM RecWord")->toInt(), 120);

@@ -2,6 +2,7 @@
 // the course folder, folders inside it or around it, an installation in use, a folder that takes no
 // writes, a file. A refused or failed run leaves every file as it was.
 #include "frame/mdlEncrypt.h"
+#include "frame/mdlDataBase.h"
 #include "platform/AppPath.h"
 #include "platform/Database.h"
 #include "platform/InstallationSettings.h"
@@ -146,7 +147,7 @@ void execute(const QString &installation, const char *file, const char *password
     InstallationSettings::reload();
     Connection db;
     ASSERT_TRUE(db.open(AppPath::file(QString::fromLatin1(file)),
-        InstallationSettings::value("Databases", QString::fromLatin1(passwordKey))));
+        InstallationSettings::value("Databases", QString::fromLatin1(passwordKey)), *mdlDataBase::KeyRounds()));
     ASSERT_TRUE(db.execute(QString::fromLatin1(sql)));
 }
 
@@ -241,7 +242,8 @@ TEST_F(OutputFolder, AnEarlierBuildIsBuiltAgainInPlace)
     mdlEncrypt::ForgetCipherKeys();
     Connection content;
     ASSERT_TRUE(content.open(
-        AppPath::file("data\\tarvessa.ecp"), InstallationSettings::value("Databases", "Content")));
+        AppPath::file("data\\tarvessa.ecp"), InstallationSettings::value("Databases", "Content"),
+        *mdlDataBase::KeyRounds()));
     EXPECT_EQ(content.scalar("SELECT DataVersion FROM BaseParameter")->toString(), QStringLiteral("2027.01"));
     EXPECT_EQ(content.scalar("SELECT COUNT(*) FROM Content")->toInt(), 2);
     Recordset second;

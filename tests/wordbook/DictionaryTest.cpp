@@ -1,5 +1,6 @@
 // The pronouncing dictionary: lookups on the demo's real dictionary file, the recordings through
 // the fake sound sink, and the docking of the panel in its host windows.
+#include "frame/mdlDataBase.h"
 #include "frame/mdlEncrypt.h"
 #include "frame/mdlForms.h"
 #include "frame/mdlPhonetic.h"
@@ -131,7 +132,8 @@ TEST(DictionaryLookup, UnreadableDictionaryShowsNothing)
             f.writeFile(QStringLiteral("data/ResourceAl.dat"), QByteArray());
         DictionaryLookup lookup;
         if (kind == WrongPassword) {
-            EXPECT_FALSE(lookup.open(file, password() + QStringLiteral("x")));
+            EXPECT_FALSE(
+                lookup.open(file, password() + QStringLiteral("x"), mdlDataBase::KeyRounds().value_or(0)));
         } else {
             EXPECT_FALSE(lookup.open());
         }
