@@ -33,6 +33,7 @@
 #include <QLineEdit>
 #include <QPainter>
 #include <QPainterPath>
+#include <QProxyStyle>
 #include <QScreen>
 #include <QValidator>
 
@@ -86,6 +87,28 @@ private:
     QString m_before;
     int m_maxLength;
 };
+
+// The password box shows every typed character as "*", whatever the desktop's own mask character.
+class PasswordStyle : public QProxyStyle {
+public:
+    PasswordStyle()
+        : QProxyStyle(QApplication::style()->name())
+    {
+    }
+    int styleHint(StyleHint hint, const QStyleOption *option, const QWidget *widget,
+        QStyleHintReturn *returnData) const override
+    {
+        if (hint == SH_LineEdit_PasswordCharacter)
+            return '*';
+        return QProxyStyle::styleHint(hint, option, widget, returnData);
+    }
+};
+
+// A name of blanks alone is no name.
+bool isEmptyName(const QString &name)
+{
+    return name.trimmed().isEmpty();
+}
 
 // One of the standard 16 console colours, by its hexadecimal digit.
 QColor consoleColour(QChar digit)
@@ -256,6 +279,9 @@ void frmLogOn::buildControls()
     txtUserPass->setObjectName(QStringLiteral("txtUserPass"));
     txtUserPass->setGeometry(txtNoPass->geometry());
     txtUserPass->setEchoMode(QLineEdit::Password);
+    auto *mask = new PasswordStyle;
+    mask->setParent(txtUserPass);
+    txtUserPass->setStyle(mask);
     txtUserPass->setToolTip(kUserPassTip);
     txtUserPass->setValidator(new EntryValidator(txtUserPass, 0));
     txtUserPass->installEventFilter(this);
@@ -611,7 +637,7 @@ void frmLogOn::cmbUserName_Click()
     if (!account.open(gCourseDb, kSelectAccount, { name }))
         return;
     if (account.eof()) {
-        if (!name.isEmpty()) {
+        if (!isEmptyName(name)) {
             lblNewUser->setText(kNewUser);
             lblNewUser->show();
             txtNoPass->hide();
@@ -654,7 +680,7 @@ int frmLogOn::Message(const QString &text, bool hideWindow)
 void frmLogOn::cmdLogOn_Click()
 {
     QString name = cmbUserName->currentText();
-    if (name.isEmpty()) {
+    if (isEmptyName(name)) {
         Message(kEmptyName, true);
         return;
     }
@@ -781,7 +807,7 @@ void frmLogOn::cmdExport_Click()
 {
     mdlFunction::PlayUiSoundLogOn(QStringLiteral("Button"));
     const QString name = cmbUserName->currentText();
-    if (name.isEmpty() || (!lblNewUser->isHidden() && lblNewUser->text() == kNewUser)) {
+    if (isEmptyName(name) || (!lblNewUser->isHidden() && lblNewUser->text() == kNewUser)) {
         Message(kExportNeedsLearner, true);
         return;
     }

@@ -221,6 +221,9 @@ TEST_F(LogOnWindow, EmptyTableShowsTheDesignState)
     EXPECT_FALSE(child<QLineEdit>("txtNoPass")->isEnabled());
     EXPECT_EQ(child<QLineEdit>("txtNoPass")->geometry(), passBox()->geometry());
     EXPECT_EQ(passBox()->echoMode(), QLineEdit::Password);
+    typePassword(QStringLiteral("a1密"));
+    EXPECT_EQ(passBox()->displayText(), QStringLiteral("***")) << "the password box masks with \"*\"";
+    typePassword(QString());
 
     EXPECT_EQ(nameBox()->count(), 0);
     EXPECT_EQ(nameBox()->currentText(), QString());
@@ -365,6 +368,31 @@ TEST_F(LogOnWindow, LogOnCreatesTheAccountAndShowsTheMainWindow)
     EXPECT_EQ(empty.text, QStringLiteral("用户姓名不能为空！"));
     EXPECT_TRUE(empty.ownerHidden);
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM RecUser")), 2);
+}
+
+// A name of blanks alone (ASCII or full-width) is an empty name: no hint, no account, and neither a
+// log-on nor an export.
+TEST_F(LogOnWindow, NamesOfBlanksAloneAreEmpty)
+{
+    open();
+    for (const QString &blank :
+        { QStringLiteral(" "), QStringLiteral("   "), QStringLiteral("\u3000 \u3000") }) {
+        typeName(blank);
+        EXPECT_FALSE(child("lblNewUser")->isVisible()) << "no new learner";
+        LogOnBoxSeen logOn;
+        pressOnNextBox(&logOn, 0);
+        click("cmdLogOn");
+        EXPECT_EQ(logOn.text, QStringLiteral("用户姓名不能为空！"));
+        EXPECT_TRUE(logOn.ownerHidden);
+        LogOnBoxSeen exported;
+        pressOnNextBox(&exported, 0);
+        click("cmdExport");
+        EXPECT_EQ(exported.text, QStringLiteral("用户姓名不能为空，也不能是新用户！"));
+    }
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM RecUser")), 0);
+    EXPECT_TRUE(gUserName.isEmpty());
+    typeName(QStringLiteral(" Ann "));
+    EXPECT_TRUE(child("lblNewUser")->isVisible()) << "blanks around a name leave it a name";
 }
 
 // Text left in the hidden password box counts as no password.
@@ -686,10 +714,10 @@ TEST_F(LogOnRecords, ExportWritesTheInstalledDateColumnsAsDates)
         LearningRecordFile::ExportResult::Done);
     const QStringList lines = RecordFixture::plainLines(target);
     ASSERT_EQ(lines.size(), 4);
-    EXPECT_TRUE(lines[2].startsWith(QStringLiteral("('Tom','',#2026-02-03 09:00:00#,1,"))) << qPrintable(lines[2]);
+    EXPECT_TRUE(lines[2].startsWith(QStringLiteral("('Tom','',#2026-02-03 09:00:00#,1,")))
+        << qPrintable(lines[2]);
     EXPECT_TRUE(lines[3].contains(QStringLiteral(",#2026-02-05#,"))) << qPrintable(lines[3]);
 }
-
 
 // A new name that begins like a known learner's name stays the typed name: the hint "新用户" shows
 // and logging on creates the new account, not a log-on of the other learner.
