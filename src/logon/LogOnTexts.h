@@ -50,10 +50,15 @@ inline const QString kFileFilter = QStringLiteral("学习记录文件 (*.mem)");
 inline const QString kFileSuffix = QStringLiteral("mem");
 inline const QString kExportNeedsLearner = QStringLiteral("用户姓名不能为空，也不能是新用户！");
 inline const QString kExportDone = QStringLiteral("导出成功");
-inline const QString kExportFailed = QStringLiteral("导出失败！");
+inline const QString kExportFailed = QStringLiteral("学习记录文件无法写入，磁盘或文件夹拒绝写入，导出停止！");
 inline const QString kImportDone = QStringLiteral("导入成功");
 inline const QString kImportDamaged = QStringLiteral("学习记录文件无效或被损坏，导入停止！");
 inline const QString kImportPasswordDiffers
     = QStringLiteral("存在相同“姓名”的学习记录，但是密码不同，导入停止！");
 inline const QString kImportVersionError = QStringLiteral("学习记录文件版本错误，导入停止！");
+inline const QString kImportNeedsPassword
+    = QStringLiteral("存在相同“姓名”的学习记录，请在密码框中输入这个用户的密码后重新导入！");
+inline const QString kImportWriteRefused
+    = QStringLiteral("导入的学习记录无法保存，磁盘或文件夹拒绝写入，导入停止！");
+inline const QString kDeleteRefused = QStringLiteral("学习记录无法删除，磁盘或文件夹拒绝写入！");
 }
