@@ -118,8 +118,6 @@ QVariantList rowValues(const Recordset &rs, const QVector<Column> &columns)
     return values;
 }
 
-enum class Stored { Done, ValueRefused, WriteFailed };
-
 // Inserts rows of values in column order into one table, through one prepared statement.
 class RowInserter {
 public:
@@ -137,25 +135,26 @@ public:
                 QStringLiteral("INSERT INTO ") + table + QStringLiteral(" (") + names.join(QLatin1Char(','))
                     + QStringLiteral(") VALUES (") + marks.join(QLatin1Char(',')) + QLatin1Char(')'));
     }
-    // A value its column refuses or a wrong number of values stores nothing.
-    Stored insert(const QVariantList &values)
+    // Done, or what stopped the row: a value its column refuses or a wrong number of values
+    // (VersionError), or the database refusing the write (WriteRefused).
+    ImportResult insert(const QVariantList &values)
     {
         if (values.size() != m_columns.size() || m_columns.isEmpty())
-            return Stored::ValueRefused;
+            return ImportResult::VersionError;
         QVariantList params;
         params.reserve(values.size());
         for (int i = 0; i < m_columns.size(); ++i) {
             auto stored = storedValue(m_columns[i].type, values[i]);
             if (!stored)
-                return Stored::ValueRefused;
+                return ImportResult::VersionError;
             params << std::move(*stored);
         }
         // The learner tables hold no constraints: a statement that fails is a write the database
         // refused.
         if (!m_prepared)
-            return Stored::WriteFailed;
+            return ImportResult::WriteRefused;
         const auto changed = m_insert.execute(params);
-        return changed && *changed == 1 ? Stored::Done : Stored::WriteFailed;
+        return changed && *changed == 1 ? ImportResult::Done : ImportResult::WriteRefused;
     }
 
 private:
@@ -568,18 +567,6 @@ ImportOutcome Import(Connection &db, const QString &fileName, const QString &typ
     }
     RowInserter userRows(db, QStringLiteral("RecUser"), userColumns);
     RowInserter studyRows(db, QStringLiteral("RecStudy"), studyColumns);
-    auto store = [&](RowInserter &rows, const QVariantList &values) {
-        switch (rows.insert(values)) {
-        case Stored::Done:
-            break;
-        case Stored::ValueRefused:
-            refusal = ImportResult::VersionError;
-            break;
-        case Stored::WriteFailed:
-            refusal = ImportResult::WriteRefused;
-            break;
-        }
-    };
 
     // Every study line must belong to the learner of the RecUser line: it begins with the RecUser
     // line's text up to its first "," from the third character on, and its first value is line 1's
@@ -610,9 +597,9 @@ ImportOutcome Import(Connection &db, const QString &fileName, const QString &typ
                     *values << 3 << 1 << 1;
                 if (passColumn >= 0 && passColumn < values->size())
                     (*values)[passColumn] = *storedPassword;
-                store(userRows, *values);
+                refusal = userRows.insert(*values);
             } else {
-                store(studyRows, *values);
+                refusal = studyRows.insert(*values);
             }
         }
         userLine = false;

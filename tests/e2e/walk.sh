@@ -531,43 +531,63 @@ type_password() # password
     if [ -n "$1" ]; then type_text "$1"; fi
 }
 
+# Book 1, lesson 1 from Start to its end: it enters Tester's review schedule.
+finish_first_lesson()
+{
+    pick_first $BOOK_X $BOOK_Y || { log "no book list"; return 1; }
+    pick_first $LESSON_X $LESSON_Y || { log "no lesson list"; return 1; }
+    click_bar "$MAIN" $START
+    sleep 1
+    next_until "the lesson in the review schedule" study_row
+}
+
+# Exports a learner's records from the log-on window (it needs his password) to the file given.
+export_records() # name password path
+{
+    click_in "$LOGON" $LOGON_NAME_X $LOGON_NAME_Y
+    press ctrl+a BackSpace
+    type_text "$1"
+    type_password "$2"
+    click_in "$LOGON" $LOGON_EXPORT_X $LOGON_EXPORT_Y
+    file_dialog "$3" || { log "the export dialog did not work"; return 1; }
+    wait_until 10 "the learning-record file" test -s "$3"
+}
+
+# On another computer a learner named Tester logs on with the password given (with "lesson",
+# he also finishes book 1, lesson 1) and exports his learning records to the file given.
+records_from_another_computer() # password path [lesson]
+{
+    make_installation
+    local other=$INST
+    start_program
+    wait_logon || return 1
+    log_on Tester "$1" || return 1
+    if [ "${3:-}" = lesson ]; then
+        finish_first_lesson || return 1
+    fi
+    close_program
+    start_program
+    wait_logon || return 1
+    export_records Tester "$1" "$2" || return 1
+    shot "exported"
+    close_logon
+    rm -rf "$other"
+}
+
 walk_foreign()
 {
     local files
     files=$(mktemp -d "${TMPDIR:-/tmp}/tarvessa-e2e-files.XXXXXX")
-    # On another computer, another learner named Tester, with a password of his own, exports his
-    # learning records.
-    make_installation
-    local other=$INST
-    start_program
-    wait_logon || die "no log-on window"
-    log_on Tester "someone-else" || die "log-on on the other computer failed"
-    close_program
-    start_program
-    wait_logon || die "no log-on window at the second start"
-    click_in "$LOGON" $LOGON_NAME_X $LOGON_NAME_Y
-    press ctrl+a BackSpace
-    type_text Tester
-    # Exporting a learner's records needs his password.
-    click_in "$LOGON" $LOGON_PASS_X $LOGON_PASS_Y
-    type_text "someone-else"
-    click_in "$LOGON" $LOGON_EXPORT_X $LOGON_EXPORT_Y
-    file_dialog "$files/Tester.mem" || fail "the export dialog did not work"
-    wait_until 10 "the learning-record file" test -s "$files/Tester.mem" || fail "no learning-record file was written"
-    shot "exported"
-    close_logon
-    rm -rf "$other"
+    # Another learner named Tester, with a password of his own.
+    records_from_another_computer "someone-else" "$files/Tester.mem" \
+        || die "no learning-record file from the other computer"
 
     # Here Tester is someone else with another password and a lesson in the review schedule.
     make_installation
     start_program
     wait_logon || die "no log-on window"
     log_on Tester "pw-Tester1" || die "log-on failed"
-    pick_first $BOOK_X $BOOK_Y || die "no book list"
-    pick_first $LESSON_X $LESSON_Y || die "no lesson list"
-    click_bar "$MAIN" $START
-    sleep 1
-    next_until "the lesson in the review schedule" study_row || fail "the finished lesson did not enter the review schedule"
+    finish_first_lesson || fail "the finished lesson did not enter the review schedule"
     close_program
     local before
     before=$(learner_sql "select UserName, UserPass, LogOnNum from RecUser; select * from RecStudy;")
@@ -615,25 +635,8 @@ walk_bigfile()
 {
     local files
     files=$(mktemp -d "${TMPDIR:-/tmp}/tarvessa-e2e-files.XXXXXX")
-    make_installation
-    local other=$INST
-    start_program
-    wait_logon || die "no log-on window"
-    log_on Tester "pw-Tester1" || die "log-on on the other computer failed"
-    pick_first $BOOK_X $BOOK_Y || die "no book list"
-    pick_first $LESSON_X $LESSON_Y || die "no lesson list"
-    click_bar "$MAIN" $START
-    sleep 1
-    next_until "the lesson in the review schedule" study_row || die "the finished lesson did not enter the review schedule"
-    close_program
-    start_program
-    wait_logon || die "no log-on window at the second start"
-    type_password "pw-Tester1"
-    click_in "$LOGON" $LOGON_EXPORT_X $LOGON_EXPORT_Y
-    file_dialog "$files/Tester.mem" || die "the export dialog did not work"
-    wait_until 10 "the learning-record file" test -s "$files/Tester.mem" || die "no learning-record file was written"
-    close_logon
-    rm -rf "$other"
+    records_from_another_computer "pw-Tester1" "$files/Tester.mem" lesson \
+        || die "no learning-record file from the other computer"
 
     : >"$files/empty.mem"
     head -n 1 "$files/Tester.mem" >"$files/one-line.mem"
