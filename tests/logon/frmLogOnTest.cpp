@@ -31,6 +31,7 @@
 #include <QTimer>
 #include <functional>
 #include <gtest/gtest.h>
+#include <memory>
 
 namespace {
 const QString kTitle = QStringLiteral("Orbelin学习机·Tarvessa英语");
@@ -49,6 +50,8 @@ void typeText(QWidget *w, const QString &text)
 // What a message box showed, and what its window's owner looked like meanwhile.
 struct LogOnBoxSeen : BoxSeen {
     bool ownerHidden = false;
+    // Looks for the box at the turns of the event loop; it goes with this object.
+    std::unique_ptr<QTimer> waiting;
 };
 
 // The demo installation copied to a temporary folder with its databases open, the log-on window
@@ -127,21 +130,25 @@ protected:
     // Acts on the next message box when it shows: presses a button, or lets time run.
     void onNextBox(LogOnBoxSeen *seen, std::function<void(MsgBoxWindow *)> act)
     {
-        QTimer::singleShot(0, [this, seen, act] {
+        seen->waiting = std::make_unique<QTimer>();
+        QTimer *turn = seen->waiting.get();
+        QObject::connect(turn, &QTimer::timeout, [seen, act, turn] {
             auto *box = qobject_cast<MsgBoxWindow *>(gCurrentForm.data());
             QWidget *logOn = mdlForms::loaded(QStringLiteral("frmLogOn"));
             if (!box) {
                 // An export or import lets the window paint while its progress bar shows: the box
-                // comes after it.
+                // comes after it. Otherwise the next turn of the event loop was the box's.
                 const auto *bar = logOn ? logOn->findChild<QWidget *>(QStringLiteral("shpMax")) : nullptr;
-                if (bar && bar->isVisible())
-                    onNextBox(seen, act);
+                if (!bar || !bar->isVisible())
+                    turn->stop();
                 return;
             }
+            turn->stop();
             seen->note(*box);
             seen->ownerHidden = logOn && logOn->isHidden();
             act(box);
         });
+        turn->start(0);
     }
     void pressOnNextBox(LogOnBoxSeen *seen, int button)
     {
