@@ -638,7 +638,7 @@ TEST_F(LogOnRecords, ExportThroughTheWindow)
     pressOnNextBox(&failed, 0);
     const int beforeFailure = sound().started();
     click("cmdExport");
-    EXPECT_EQ(failed.text, QStringLiteral("学习记录文件无法写入，磁盘或文件夹拒绝写入，导出停止！"));
+    EXPECT_EQ(failed.text, QStringLiteral("学习记录文件没能保存：磁盘已满，或所选的文件夹不能写入。"));
     EXPECT_EQ(failed.caption, kTitle);
     EXPECT_EQ(failed.buttons, QStringList { QStringLiteral("确定") });
     EXPECT_EQ(sound().started() - beforeFailure, 1) << "Button only, no Finish";
@@ -847,7 +847,7 @@ TEST_F(LogOnRecords, RefusedWritesAreToldAndNothingIsLost)
                 EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM RecStudy WHERE UserName = 'Ann'")), 3);
             } else {
                 EXPECT_EQ(
-                    seen.text, QStringLiteral("导入的学习记录无法保存，磁盘或文件夹拒绝写入，导入停止！"));
+                    seen.text, QStringLiteral("导入的学习记录没能保存：磁盘已满，或程序文件夹不能写入。"));
                 EXPECT_EQ(seen.caption, kTitle);
                 EXPECT_EQ(learnerRows(), before);
                 EXPECT_FALSE(status()->isVisible());
@@ -877,7 +877,7 @@ TEST_F(LogOnRecords, RefusedWritesAreToldAndNothingIsLost)
         });
         click("cmdDelete");
         EXPECT_TRUE(question.shown);
-        EXPECT_EQ(told.text, QStringLiteral("学习记录无法删除，磁盘或文件夹拒绝写入！"));
+        EXPECT_EQ(told.text, QStringLiteral("学习记录没能删除：磁盘已满，或程序文件夹不能写入。"));
         EXPECT_EQ(learnerRows(), before);
         EXPECT_EQ(nameBox()->currentText(), QStringLiteral("Ann"));
     }
@@ -903,7 +903,7 @@ TEST_F(LogOnRecords, RefusedWritesAreToldAndNothingIsLost)
     pressOnNextBox(&full, 0);
     const int sounds = sound().started();
     click("cmdExport");
-    EXPECT_EQ(full.text, QStringLiteral("学习记录文件无法写入，磁盘或文件夹拒绝写入，导出停止！"));
+    EXPECT_EQ(full.text, QStringLiteral("学习记录文件没能保存：磁盘已满，或所选的文件夹不能写入。"));
     EXPECT_EQ(sound().started() - sounds, 1) << "Button only, no Finish";
     EXPECT_EQ(QDir(disk.folder()).entryList(QDir::Files), files);
     EXPECT_FALSE(child("shpMax")->isVisible());
