@@ -82,7 +82,8 @@ std::optional<QVariant> storedValue(ColumnType type, const QVariant &value)
         // A date written as text, as files from installations whose date columns were declared
         // as text have it.
         const QString text = value.toString();
-        for (const QString &format : { QStringLiteral("yyyy-MM-dd HH:mm:ss"), QStringLiteral("yyyy-MM-dd") }) {
+        for (const QString &format :
+            { QStringLiteral("yyyy-MM-dd HH:mm:ss"), QStringLiteral("yyyy-MM-dd") }) {
             const QDateTime date = QDateTime::fromString(text, format);
             if (date.isValid())
                 return QVariant(date.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")));
@@ -117,29 +118,50 @@ QVariantList rowValues(const Recordset &rs, const QVector<Column> &columns)
     return values;
 }
 
-bool insertRow(
-    Connection &db, const QString &table, const QVector<Column> &columns, const QVariantList &values)
-{
-    if (values.size() != columns.size() || columns.isEmpty())
-        return false;
-    QStringList names;
-    QStringList marks;
-    QVariantList params;
-    params.reserve(values.size());
-    for (int i = 0; i < columns.size(); ++i) {
-        const auto stored = storedValue(columns[i].type, values[i]);
-        if (!stored)
-            return false;
-        names << quoteIdentifier(columns[i].name);
-        marks << QStringLiteral("?");
-        params << *stored;
+// Inserts rows of values in column order into one table, through one prepared statement.
+class RowInserter {
+public:
+    RowInserter(Connection &db, const QString &table, const QVector<Column> &columns)
+        : m_columns(columns)
+    {
+        QStringList names;
+        QStringList marks;
+        for (const Column &c : columns) {
+            names << quoteIdentifier(c.name);
+            marks << QStringLiteral("?");
+        }
+        m_prepared = !columns.isEmpty()
+            && m_insert.prepare(db,
+                QStringLiteral("INSERT INTO ") + table + QStringLiteral(" (") + names.join(QLatin1Char(','))
+                    + QStringLiteral(") VALUES (") + marks.join(QLatin1Char(',')) + QLatin1Char(')'));
     }
-    const QString sql = QStringLiteral("INSERT INTO ") + table + QStringLiteral(" (")
-        + names.join(QLatin1Char(',')) + QStringLiteral(") VALUES (") + marks.join(QLatin1Char(','))
-        + QLatin1Char(')');
-    const auto changed = db.execute(sql, params);
-    return changed && *changed == 1;
-}
+    // Done, or what stopped the row: a value its column refuses or a wrong number of values
+    // (VersionError), or the database refusing the write (WriteRefused).
+    ImportResult insert(const QVariantList &values)
+    {
+        if (values.size() != m_columns.size() || m_columns.isEmpty())
+            return ImportResult::VersionError;
+        QVariantList params;
+        params.reserve(values.size());
+        for (int i = 0; i < m_columns.size(); ++i) {
+            auto stored = storedValue(m_columns[i].type, values[i]);
+            if (!stored)
+                return ImportResult::VersionError;
+            params << std::move(*stored);
+        }
+        // The learner tables hold no constraints: a statement that fails is a write the database
+        // refused.
+        if (!m_prepared)
+            return ImportResult::WriteRefused;
+        const auto changed = m_insert.execute(params);
+        return changed && *changed == 1 ? ImportResult::Done : ImportResult::WriteRefused;
+    }
+
+private:
+    QVector<Column> m_columns;
+    PreparedStatement m_insert;
+    bool m_prepared = false;
+};
 
 int columnIndex(const QVector<Column> &columns, const QString &name)
 {
@@ -157,26 +179,67 @@ std::optional<QString> storedPasswordOf(const QString &filePassword)
     return PasswordHash::hash(filePassword);
 }
 
-// Reads the file's lines; false when it is damaged.
-bool readLines(const QString &fileName, QStringList *plain)
-{
-    QFile file(fileName);
-    if (!file.open(QIODevice::ReadOnly))
-        return false;
-    while (!file.atEnd()) {
-        QByteArray raw = file.readLine(kMaxLineLength + 2);
-        if (raw.endsWith('\n'))
-            raw.chop(1);
-        else if (!file.atEnd())
-            return false; // a line longer than any record holds
-        if (raw.endsWith('\r'))
-            raw.chop(1);
-        const auto text = DecodeLine(QString::fromLatin1(raw));
-        if (!text)
-            return false;
-        *plain << *text;
+// The lines of a record file, read one at a time, each checked and decoded to its plain text.
+class StoredLines {
+public:
+    explicit StoredLines(const QString &fileName)
+        : m_file(fileName)
+        , m_buffer(kMaxLineLength + 3, Qt::Uninitialized)
+    {
+        m_open = m_file.open(QIODevice::ReadOnly);
+        m_size = m_open ? m_file.size() : 0;
     }
+    enum Read { Line, End, Damaged };
+    // The next line's plain text; a line that is not a stored line makes the file damaged.
+    Read next(QString *plain)
+    {
+        if (!m_open)
+            return Damaged;
+        const qint64 read = m_file.readLine(m_buffer.data(), m_buffer.size());
+        if (read <= 0)
+            return m_file.atEnd() ? End : Damaged;
+        qint64 length = read;
+        if (m_buffer[length - 1] == '\n')
+            --length;
+        else if (!m_file.atEnd())
+            return Damaged; // a line longer than any record holds
+        if (length > 0 && m_buffer[length - 1] == '\r')
+            --length;
+        auto text = DecodeLine(QString::fromLatin1(m_buffer.constData(), length));
+        if (!text)
+            return Damaged;
+        *plain = std::move(*text);
+        return Line;
+    }
+    qint64 position() const { return m_file.pos(); }
+    qint64 size() const { return m_size; }
+
+private:
+    QFile m_file;
+    QByteArray m_buffer;
+    bool m_open = false;
+    qint64 m_size = 0;
+};
+
+// Values no course holds: a negative number in one of the given columns (book, lesson, review
+// number), or a NUL inside a text.
+bool holdsCourseValues(const QVariantList &values, const QVector<int> &countingColumns)
+{
+    for (const QVariant &v : values)
+        if (v.typeId() == QMetaType::QString && v.toString().contains(QChar(0)))
+            return false;
+    for (const int i : countingColumns)
+        if (i >= 0 && i < values.size() && values[i].typeId() == QMetaType::Int && values[i].toInt() < 0)
+            return false;
     return true;
+}
+
+QVector<int> columnIndexes(const QVector<Column> &columns, std::initializer_list<const char *> names)
+{
+    QVector<int> out;
+    for (const char *name : names)
+        out << columnIndex(columns, QLatin1String(name));
+    return out;
 }
 }
 
@@ -199,7 +262,11 @@ QString FormatDate(const QDateTime &when)
     return when.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
 }
 
-std::optional<QDateTime> ParseDate(QStringView text)
+namespace {
+// A date of the file as a date-time of the given kind: local time for callers, and for the import,
+// which only passes the date on as its text, a plain UTC value (making a local time asks the
+// system's time zone for every date).
+std::optional<QDateTime> parseDate(QStringView text, Qt::TimeSpec spec)
 {
     static const QRegularExpression form(
         QStringLiteral("^(\\d{4})([-/])(\\d{1,2})\\2(\\d{1,2})(?: (\\d{1,2}):(\\d{2})(?::(\\d{2}))?)?$"));
@@ -216,7 +283,13 @@ std::optional<QDateTime> ParseDate(QStringView text)
         if (!time.isValid())
             return std::nullopt;
     }
-    return QDateTime(date, time);
+    return QDateTime(date, time, spec);
+}
+}
+
+std::optional<QDateTime> ParseDate(QStringView text)
+{
+    return parseDate(text, Qt::LocalTime);
 }
 
 QString WriteTuple(const QVector<Column> &columns, const QVariantList &values)
@@ -255,7 +328,8 @@ QString WriteTuple(const QVector<Column> &columns, const QVariantList &values)
     return out;
 }
 
-std::optional<QVariantList> ParseTuple(QStringView tuple)
+namespace {
+std::optional<QVariantList> parseTuple(QStringView tuple, Qt::TimeSpec dates)
 {
     if (tuple.size() < 2 || !tuple.startsWith(QLatin1Char('(')) || !tuple.endsWith(QLatin1Char(')')))
         return std::nullopt;
@@ -293,7 +367,7 @@ std::optional<QVariantList> ParseTuple(QStringView tuple)
             const qsizetype end = body.indexOf(QLatin1Char('#'), i + 1);
             if (end < 0)
                 return std::nullopt;
-            const auto when = ParseDate(body.mid(i + 1, end - i - 1));
+            const auto when = parseDate(body.mid(i + 1, end - i - 1), dates);
             if (!when)
                 return std::nullopt;
             values << QVariant(*when);
@@ -323,6 +397,13 @@ std::optional<QVariantList> ParseTuple(QStringView tuple)
             return std::nullopt;
         ++i;
     }
+}
+
+}
+
+std::optional<QVariantList> ParseTuple(QStringView tuple)
+{
+    return parseTuple(tuple, Qt::LocalTime);
 }
 
 QString EncodeLine(const QString &plain)
@@ -391,92 +472,146 @@ ExportResult Export(Connection &db, const QString &userName, const QString &file
     return file.commit() ? ExportResult::Done : ExportResult::WriteFailed;
 }
 
-bool SamePassword(const QString &filePassword, const QString &storedPassword, const QString &typedPassword)
+PasswordMatch ComparePasswords(
+    const QString &filePassword, const QString &storedPassword, const QString &typedPassword)
 {
     if (filePassword == storedPassword)
-        return true;
+        return PasswordMatch::Same;
     if (filePassword.isEmpty() || storedPassword.isEmpty())
-        return false;
+        return PasswordMatch::Differs;
     const bool fileHashed = PasswordHash::isStoredForm(filePassword);
     const bool storedHashed = PasswordHash::isStoredForm(storedPassword);
+    // A clear password (an older file or row) is checked against the other form directly.
     if (!fileHashed)
-        return PasswordHash::verify(filePassword, storedPassword);
+        return PasswordHash::verify(filePassword, storedPassword) ? PasswordMatch::Same
+                                                                  : PasswordMatch::Differs;
     if (!storedHashed)
-        return PasswordHash::verify(storedPassword, filePassword);
-    // Two accounts made apart: the same password only when the typed one opens both.
-    return !typedPassword.isEmpty() && PasswordHash::verify(typedPassword, filePassword)
-        && PasswordHash::verify(typedPassword, storedPassword);
+        return PasswordHash::verify(storedPassword, filePassword) ? PasswordMatch::Same
+                                                                  : PasswordMatch::Differs;
+    // Two accounts made apart: their hashes have salts of their own, and only the password itself
+    // can say whether they stand for the same one.
+    if (typedPassword.isEmpty())
+        return PasswordMatch::Needed;
+    const bool opensFile = PasswordHash::verify(typedPassword, filePassword);
+    const bool opensStored = PasswordHash::verify(typedPassword, storedPassword);
+    if (opensFile && opensStored)
+        return PasswordMatch::Same;
+    return opensFile || opensStored ? PasswordMatch::Differs : PasswordMatch::TypedWrong;
 }
 
-ImportOutcome Import(Connection &db, const QString &fileName, const QString &typedPassword)
+ImportOutcome Import(Connection &db, const QString &fileName, const QString &typedPassword,
+    const std::function<void(qint64, qint64)> &progress)
 {
+    // One pass over the file. What is wrong with the file itself (a damaged line, a line of another
+    // learner, values no course holds) counts before anything else, wherever it stands; so after a
+    // refusal (the password, rows that do not fit) the rest of the file is still checked, and only
+    // then is the refusal given. The rows are stored as they are read, in one transaction that is
+    // committed only when the whole file was read and stored.
     ImportOutcome outcome;
-    QStringList lines;
-    if (!readLines(fileName, &lines) || lines.size() < 2)
+    StoredLines lines(fileName);
+    QString plain;
+    auto nextLine = [&] {
+        const auto read = lines.next(&plain);
+        if (progress && read == StoredLines::Line)
+            progress(lines.position(), lines.size());
+        return read;
+    };
+    if (nextLine() != StoredLines::Line)
         return outcome; // Damaged
-    const QString name = undoubled(lines[0]);
-    const QString password = lines[1] == kBlankPassword ? QString() : undoubled(lines[1]);
+    const QString name = undoubled(plain);
+    if (nextLine() != StoredLines::Line)
+        return outcome;
+    const QString password = plain == kBlankPassword ? QString() : undoubled(plain);
     outcome.userName = name;
+    if (name.contains(QChar(0)) || password.contains(QChar(0)))
+        return outcome;
 
-    // Every study line must belong to the learner of the RecUser line.
-    if (lines.size() >= 3) {
-        const QString &head = lines[2];
-        const qsizetype comma = head.indexOf(QLatin1Char(','), 2);
-        if (comma >= 0) {
-            const QString owner = head.left(comma + 1);
-            for (int i = 3; i < lines.size(); ++i)
-                if (!lines[i].startsWith(owner))
-                    return outcome;
-        }
-    }
-    // The rows must carry line 1's name: a tuple that parses with another first value is not this
-    // learner's (tuples that do not parse fail below, inside the transaction).
-    QVector<std::optional<QVariantList>> tuples;
-    tuples.reserve(lines.size());
-    for (int i = 2; i < lines.size(); ++i) {
-        tuples << ParseTuple(lines[i]);
-        const auto &t = tuples.back();
-        if (t
-            && (t->isEmpty() || t->first().metaType().id() != QMetaType::QString
-                || t->first().toString() != name))
-            return outcome;
-    }
-
-    if (db.scalar(kCountUser, { name }).value_or(QVariant()).toInt() == 1) {
-        const QString stored = db.scalar(kSelectUserPass, { name }).value_or(QVariant()).toString();
-        if (!SamePassword(password, stored, typedPassword)) {
-            outcome.result = ImportResult::PasswordDiffers;
-            return outcome;
-        }
-    }
-
-    outcome.result = ImportResult::VersionError;
     const QVector<Column> userColumns = writtenColumns(TableColumns(db, QStringLiteral("RecUser")));
     const QVector<Column> studyColumns = writtenColumns(TableColumns(db, QStringLiteral("RecStudy")));
+    const QVector<int> userCounts = columnIndexes(userColumns, { "BookID", "LessonID" });
+    const QVector<int> studyCounts = columnIndexes(studyColumns, { "BookID", "LessonID", "ReviewNum" });
     const int passColumn = columnIndex(userColumns, QStringLiteral("UserPass"));
+
+    ImportResult refusal = ImportResult::Done;
+    if (db.scalar(kCountUser, { name }).value_or(QVariant()).toInt() == 1) {
+        const QString stored = db.scalar(kSelectUserPass, { name }).value_or(QVariant()).toString();
+        switch (ComparePasswords(password, stored, typedPassword)) {
+        case PasswordMatch::Same:
+            break;
+        case PasswordMatch::Differs:
+            refusal = ImportResult::PasswordDiffers;
+            break;
+        case PasswordMatch::Needed:
+            refusal = ImportResult::PasswordNeeded;
+            break;
+        case PasswordMatch::TypedWrong:
+            refusal = ImportResult::WrongPassword;
+            break;
+        }
+    }
     const auto storedPassword = storedPasswordOf(password);
-    if (userColumns.isEmpty() || studyColumns.isEmpty() || !storedPassword || !db.beginTransaction())
-        return outcome;
-    auto fail = [&] {
-        db.rollback();
+    if (refusal == ImportResult::Done && (userColumns.isEmpty() || studyColumns.isEmpty() || !storedPassword))
+        refusal = ImportResult::VersionError;
+
+    bool inTransaction = false;
+    auto finish = [&](ImportResult result) {
+        if (inTransaction)
+            db.rollback();
+        outcome.result = result;
         return outcome;
     };
-    if (!db.execute(kDeleteUser, { name }) || !db.execute(kDeleteStudy, { name }))
-        return fail();
-    if (tuples.isEmpty() || !tuples[0])
-        return fail();
-    QVariantList userValues = *tuples[0];
-    if (userValues.size() == 14)
-        userValues << 3 << 1 << 1;
-    if (passColumn >= 0 && passColumn < userValues.size())
-        userValues[passColumn] = *storedPassword;
-    if (!insertRow(db, QStringLiteral("RecUser"), userColumns, userValues))
-        return fail();
-    for (int i = 1; i < tuples.size(); ++i)
-        if (!tuples[i] || !insertRow(db, QStringLiteral("RecStudy"), studyColumns, *tuples[i]))
-            return fail();
+    if (refusal == ImportResult::Done) {
+        inTransaction = db.beginTransaction();
+        if (!inTransaction || !db.execute(kDeleteUser, { name }) || !db.execute(kDeleteStudy, { name }))
+            refusal = ImportResult::WriteRefused;
+    }
+    RowInserter userRows(db, QStringLiteral("RecUser"), userColumns);
+    RowInserter studyRows(db, QStringLiteral("RecStudy"), studyColumns);
+
+    // Every study line must belong to the learner of the RecUser line: it begins with the RecUser
+    // line's text up to its first "," from the third character on, and its first value is line 1's
+    // name.
+    QString owner;
+    bool userLine = true;
+    StoredLines::Read read;
+    while ((read = nextLine()) == StoredLines::Line) {
+        if (userLine) {
+            const qsizetype comma = plain.indexOf(QLatin1Char(','), 2);
+            if (comma >= 0)
+                owner = plain.left(comma + 1);
+        } else if (!owner.isEmpty() && !plain.startsWith(owner)) {
+            return finish(ImportResult::Damaged);
+        }
+        std::optional<QVariantList> values = parseTuple(plain, Qt::UTC);
+        if (values) {
+            if (values->isEmpty() || values->first().typeId() != QMetaType::QString
+                || values->first().toString() != name
+                || !holdsCourseValues(*values, userLine ? userCounts : studyCounts))
+                return finish(ImportResult::Damaged);
+        }
+        if (refusal == ImportResult::Done) {
+            if (!values) {
+                refusal = ImportResult::VersionError;
+            } else if (userLine) {
+                if (values->size() == 14)
+                    *values << 3 << 1 << 1;
+                if (passColumn >= 0 && passColumn < values->size())
+                    (*values)[passColumn] = *storedPassword;
+                refusal = userRows.insert(*values);
+            } else {
+                refusal = studyRows.insert(*values);
+            }
+        }
+        userLine = false;
+    }
+    if (read == StoredLines::Damaged)
+        return finish(ImportResult::Damaged);
+    if (userLine && refusal == ImportResult::Done)
+        refusal = ImportResult::VersionError; // no RecUser line
+    if (refusal != ImportResult::Done)
+        return finish(refusal);
     if (!db.commit())
-        return fail();
+        return finish(ImportResult::WriteRefused);
     outcome.result = ImportResult::Done;
     return outcome;
 }

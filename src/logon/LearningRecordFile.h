@@ -54,21 +54,35 @@ ExportResult Export(Connection &db, const QString &userName, const QString &file
 
 enum class ImportResult {
     Done,
-    Damaged, // a damaged line, fewer than two lines, or lines of another learner
+    Damaged, // a damaged line, fewer than two lines, lines of another learner, or values no course
+             // holds (a negative book, lesson or review number, a NUL inside a text)
     PasswordDiffers, // the learner exists here with another password
-    VersionError, // the rows could not be stored; nothing was changed
+    PasswordNeeded, // the learner exists here; only his typed password can tell whether it is his
+    WrongPassword, // the typed password opens neither the file's account nor the one here
+    VersionError, // the rows do not fit the tables; nothing was changed
+    WriteRefused, // the learner database refused the writes (disk full, file or folder read-only);
+                  // nothing was changed
 };
 struct ImportOutcome {
     ImportResult result = ImportResult::Damaged;
     QString userName; // line 1, when it was read
 };
-// Reads a file and replaces the learner's RecUser row and review schedule in one transaction.
-// typedPassword is the password in the log-on window: it settles whether two stored hashes of
-// separately created accounts stand for the same password.
-ImportOutcome Import(Connection &db, const QString &fileName, const QString &typedPassword);
+// Reads a file line by line and replaces the learner's RecUser row and review schedule in one
+// transaction: all of it or, on any failure, nothing. typedPassword is the password in the log-on
+// window: it settles whether two stored hashes of separately created accounts stand for the same
+// password. progress(bytes read, file size) follows the reading.
+ImportOutcome Import(Connection &db, const QString &fileName, const QString &typedPassword,
+    const std::function<void(qint64, qint64)> &progress = {});
 
+enum class PasswordMatch {
+    Same,
+    Differs,
+    Needed, // two hashes with salts of their own: only the password itself can compare them
+    TypedWrong, // the typed password opens neither
+};
 // Whether a file's password (stored form, or clear from an older installation) and the stored
 // password of the learner here stand for the same password.
-bool SamePassword(const QString &filePassword, const QString &storedPassword, const QString &typedPassword);
+PasswordMatch ComparePasswords(
+    const QString &filePassword, const QString &storedPassword, const QString &typedPassword);
 
 }

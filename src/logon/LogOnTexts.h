@@ -56,10 +56,18 @@ inline const QString kFileFilter = QStringLiteral("学习记录文件 (*.mem)");
 inline const QString kFileSuffix = QStringLiteral("mem");
 inline const QString kExportNeedsLearner = QStringLiteral("用户姓名不能为空，也不能是新用户！");
 inline const QString kExportDone = QStringLiteral("导出成功");
-inline const QString kExportFailed = QStringLiteral("导出失败！");
+// Writes that the disk or the folder refused, told as the program tells every write not saved:
+// what, "没能保存：" (or "没能删除："), and why.
+inline const QString kExportFailed
+    = QStringLiteral("学习记录文件没能保存：磁盘已满，或所选的文件夹不能写入。");
 inline const QString kImportDone = QStringLiteral("导入成功");
 inline const QString kImportDamaged = QStringLiteral("学习记录文件无效或被损坏，导入停止！");
 inline const QString kImportPasswordDiffers
     = QStringLiteral("存在相同“姓名”的学习记录，但是密码不同，导入停止！");
 inline const QString kImportVersionError = QStringLiteral("学习记录文件版本错误，导入停止！");
+inline const QString kImportNeedsPassword
+    = QStringLiteral("存在相同“姓名”的学习记录，请在密码框中输入这个用户的密码后重新导入！");
+inline const QString kImportWriteRefused
+    = QStringLiteral("导入的学习记录没能保存：磁盘已满，或程序文件夹不能写入。");
+inline const QString kDeleteRefused = QStringLiteral("学习记录没能删除：磁盘已满，或程序文件夹不能写入。");
 }

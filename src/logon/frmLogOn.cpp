@@ -34,6 +34,8 @@
 #include <QLineEdit>
 #include <QPainter>
 #include <QPainterPath>
+#include <QProxyStyle>
+#include <QScopeGuard>
 #include <QScreen>
 #include <QValidator>
 
@@ -87,6 +89,28 @@ private:
     QString m_before;
     int m_maxLength;
 };
+
+// The password box shows every typed character as "*", whatever the desktop's own mask character.
+class PasswordStyle : public QProxyStyle {
+public:
+    PasswordStyle()
+        : QProxyStyle(QApplication::style()->name())
+    {
+    }
+    int styleHint(StyleHint hint, const QStyleOption *option, const QWidget *widget,
+        QStyleHintReturn *returnData) const override
+    {
+        if (hint == SH_LineEdit_PasswordCharacter)
+            return '*';
+        return QProxyStyle::styleHint(hint, option, widget, returnData);
+    }
+};
+
+// A name of blanks alone is no name.
+bool isEmptyName(const QString &name)
+{
+    return name.trimmed().isEmpty();
+}
 
 // One of the standard 16 console colours, by its hexadecimal digit.
 QColor consoleColour(QChar digit)
@@ -151,6 +175,23 @@ QPixmap bookPicture(int w, int h)
     p.setFont(Fonts::font(QStringLiteral("宋体"), 11, true));
     p.drawText(QRectF(0, h * 0.12, w, h * 0.3), Qt::AlignCenter, QStringLiteral("ABC"));
     return pm;
+}
+
+// What the learner does with mouse and keyboard.
+bool isUserInput(const QEvent *event)
+{
+    switch (event->type()) {
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonRelease:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::KeyPress:
+    case QEvent::KeyRelease:
+    case QEvent::ShortcutOverride:
+    case QEvent::Wheel:
+        return true;
+    default:
+        return false;
+    }
 }
 
 // Keys that would add a character to a box (with Ctrl or Alt held a key is a command: Ctrl+A
@@ -257,6 +298,9 @@ void frmLogOn::buildControls()
     txtUserPass->setObjectName(QStringLiteral("txtUserPass"));
     txtUserPass->setGeometry(txtNoPass->geometry());
     txtUserPass->setEchoMode(QLineEdit::Password);
+    auto *mask = new PasswordStyle;
+    mask->setParent(txtUserPass);
+    txtUserPass->setStyle(mask);
     txtUserPass->setToolTip(kUserPassTip);
     txtUserPass->setValidator(new EntryValidator(txtUserPass, 0));
     txtUserPass->installEventFilter(this);
@@ -403,6 +447,8 @@ void frmLogOn::Form_Unload()
 
 void frmLogOn::AltF4()
 {
+    if (m_busy)
+        return;
     Unload();
     // Before a log-on that leaves the program without a window: it ends, as after the close button
     // (once the window has gone).
@@ -429,6 +475,10 @@ void frmLogOn::Unload()
 
 void frmLogOn::closeEvent(QCloseEvent *event)
 {
+    if (m_busy) {
+        event->ignore();
+        return;
+    }
     if (!m_unloaded) {
         Form_QueryUnload();
         Form_Unload();
@@ -494,6 +544,9 @@ bool frmLogOn::refuseKey(QObject *box, QKeyEvent *key)
 
 bool frmLogOn::eventFilter(QObject *watched, QEvent *event)
 {
+    // During an export or import only the minimise button answers.
+    if (m_busy && isUserInput(event) && watched != picWindowState[0])
+        return true;
     switch (event->type()) {
     case QEvent::FocusIn:
     case QEvent::FocusOut:
@@ -616,7 +669,7 @@ void frmLogOn::cmbUserName_Click()
     if (!account.open(gCourseDb, kSelectAccount, { name }))
         return;
     if (account.eof()) {
-        if (!name.isEmpty()) {
+        if (!isEmptyName(name)) {
             lblNewUser->setText(kNewUser);
             lblNewUser->show();
             txtNoPass->hide();
@@ -672,7 +725,7 @@ void frmLogOn::cmdLogOn_Click()
         return;
     }
     QString name = cmbUserName->currentText();
-    if (name.isEmpty()) {
+    if (isEmptyName(name)) {
         Message(kEmptyName, true);
         return;
     }
@@ -726,13 +779,16 @@ void frmLogOn::cmdDelete_Click()
         } else {
             hide();
             const int answer = mdlMegBox::MegBox(this, deleteQuestion(name), kDeleteButtons, kDeleteTitle);
-            if (answer == 0 && gCourseDb.beginTransaction()) {
-                if (gCourseDb.execute(kDeleteAccount, { name }) && gCourseDb.execute(kDeleteStudy, { name }))
-                    gCourseDb.commit();
-                else
+            bool refused = false;
+            if (answer == 0) {
+                refused = !gCourseDb.beginTransaction() || !gCourseDb.execute(kDeleteAccount, { name })
+                    || !gCourseDb.execute(kDeleteStudy, { name }) || !gCourseDb.commit();
+                if (refused)
                     gCourseDb.rollback();
             }
             show();
+            if (refused)
+                Message(kDeleteRefused, false);
             LoadUserList();
         }
     }
@@ -782,6 +838,15 @@ void frmLogOn::ShowProgressBar(bool show)
     shpValue->setVisible(show);
 }
 
+void frmLogOn::ShowProgress(qint64 done, qint64 total)
+{
+    const int width = total > 0 ? int(shpMax->width() * qBound<qint64>(0, done, total) / total) : 0;
+    if (width == shpValue->width())
+        return;
+    shpValue->resize(width, shpValue->height());
+    QCoreApplication::processEvents();
+}
+
 QString frmLogOn::chooseFile(bool save, const QString &proposed)
 {
     if (m_hasDialogAnswer) {
@@ -803,7 +868,7 @@ void frmLogOn::cmdExport_Click()
 {
     mdlFunction::PlayUiSoundLogOn(QStringLiteral("Button"));
     const QString name = cmbUserName->currentText();
-    if (name.isEmpty() || (!lblNewUser->isHidden() && lblNewUser->text() == kNewUser)) {
+    if (isEmptyName(name) || (!lblNewUser->isHidden() && lblNewUser->text() == kNewUser)) {
         Message(kExportNeedsLearner, true);
         return;
     }
@@ -824,17 +889,13 @@ void frmLogOn::cmdExport_Click()
     const QString file = chooseFile(true, name + QLatin1Char('.') + kFileSuffix);
     if (file.isEmpty())
         return;
+    m_busy = true;
+    const auto idle = qScopeGuard([this] { m_busy = false; });
     ShowProgressBar(true);
-    int shownStep = -1;
-    const auto result = LearningRecordFile::Export(gCourseDb, name, file, [&](int position, int count) {
-        shpValue->resize(shpMax->width() * position / qMax(count, 1), shpValue->height());
-        const int step = position * 50 / qMax(count, 1);
-        if (step != shownStep) {
-            shownStep = step;
-            shpValue->repaint();
-        }
-    });
+    const auto result = LearningRecordFile::Export(
+        gCourseDb, name, file, [this](int position, int count) { ShowProgress(position, count); });
     ShowProgressBar(false);
+    m_busy = false;
     switch (result) {
     case LearningRecordFile::ExportResult::Done:
         ShowStatus(kExportDone);
@@ -855,7 +916,16 @@ void frmLogOn::cmdImport_Click()
     const QString file = chooseFile(false, QString());
     if (file.isEmpty())
         return;
-    const auto outcome = LearningRecordFile::Import(gCourseDb, file, typedPassword());
+    m_busy = true;
+    auto idle = qScopeGuard([this] { m_busy = false; });
+    ShowProgressBar(true);
+    // The window where the file dialog was is painted again before the file is read.
+    QCoreApplication::processEvents();
+    const auto outcome = LearningRecordFile::Import(
+        gCourseDb, file, typedPassword(), [this](qint64 done, qint64 total) { ShowProgress(done, total); });
+    ShowProgressBar(false);
+    idle.dismiss();
+    m_busy = false;
     switch (outcome.result) {
     case LearningRecordFile::ImportResult::Done:
         LoadUserList();
@@ -869,8 +939,19 @@ void frmLogOn::cmdImport_Click()
     case LearningRecordFile::ImportResult::PasswordDiffers:
         Message(kImportPasswordDiffers, false);
         break;
+    case LearningRecordFile::ImportResult::PasswordNeeded:
+    case LearningRecordFile::ImportResult::WrongPassword:
+        // The learner of the file is chosen, so that his password box is the one to type into.
+        cmbUserName->setEditText(outcome.userName);
+        Message(outcome.result == LearningRecordFile::ImportResult::PasswordNeeded ? kImportNeedsPassword
+                                                                                   : kWrongPassword,
+            false);
+        break;
     case LearningRecordFile::ImportResult::VersionError:
         Message(kImportVersionError, false);
+        break;
+    case LearningRecordFile::ImportResult::WriteRefused:
+        Message(kImportWriteRefused, false);
         break;
     }
 }

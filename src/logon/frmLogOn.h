@@ -62,6 +62,9 @@ private:
     void lblHelp_MouseUp();
     void tmrHide_Timer();
     void ShowProgressBar(bool show);
+    // Follows a long export or import in the progress bar. Each step the bar grows lets the window
+    // paint and its timers run; the learner's input waits until the work is done.
+    void ShowProgress(qint64 done, qint64 total);
     void ShowStatus(const QString &text);
     // Hides the window while the message box shows, as the log-on's own messages do.
     int Message(const QString &text, bool hideWindow);
@@ -96,6 +99,8 @@ private:
     bool m_fetchWanted = false;
 
     bool m_unloaded = false;
+    // While an export or import runs: the window takes no input and does not close.
+    bool m_busy = false;
     bool m_hasDialogAnswer = false;
     QString m_dialogAnswer;
 };

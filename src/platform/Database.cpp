@@ -397,6 +397,73 @@ sqlite3 *Connection::handle() const
 }
 
 // ---------------------------------------------------------------------------------------------------
+// PreparedStatement
+
+struct PreparedStatement::Private {
+    Connection *db = nullptr;
+    Statement statement;
+};
+
+PreparedStatement::PreparedStatement()
+    : d(std::make_unique<Private>())
+{
+}
+
+PreparedStatement::~PreparedStatement() = default;
+
+bool PreparedStatement::prepare(Connection &db, const QString &sql)
+{
+    d->statement.reset();
+    d->db = &db;
+    if (!db.d->db) {
+        db.d->error = QStringLiteral("database not open");
+        return false;
+    }
+    const QByteArray utf8 = sql.toUtf8();
+    sqlite3_stmt *raw = nullptr;
+    if (sqlite3_prepare_v2(db.d->db.get(), utf8.constData(), int(utf8.size()), &raw, nullptr) != SQLITE_OK
+        || !raw) {
+        db.d->error = errorText(db.d->db.get());
+        sqlite3_finalize(raw);
+        return false;
+    }
+    d->statement.reset(raw);
+    return true;
+}
+
+std::optional<int> PreparedStatement::execute(const QVariantList &params)
+{
+    sqlite3_stmt *raw = d->statement.get();
+    if (!raw)
+        return std::nullopt;
+    Connection::Private &connection = *d->db->d;
+    sqlite3_reset(raw);
+    sqlite3_clear_bindings(raw);
+    if (sqlite3_bind_parameter_count(raw) != params.size()) {
+        connection.error = QStringLiteral("statement wants %1 values, %2 given")
+                               .arg(sqlite3_bind_parameter_count(raw))
+                               .arg(params.size());
+        return std::nullopt;
+    }
+    for (int i = 0; i < params.size(); ++i) {
+        if (!bindValue(raw, i + 1, params.at(i))) {
+            connection.error = errorText(connection.db.get());
+            return std::nullopt;
+        }
+    }
+    int rc;
+    while ((rc = sqlite3_step(raw)) == SQLITE_ROW) { }
+    if (rc != SQLITE_DONE) {
+        connection.error = errorText(connection.db.get());
+        sqlite3_reset(raw);
+        return std::nullopt;
+    }
+    const int changed = sqlite3_changes(connection.db.get());
+    sqlite3_reset(raw);
+    return changed;
+}
+
+// ---------------------------------------------------------------------------------------------------
 // Recordset
 
 struct Recordset::Private {

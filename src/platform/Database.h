@@ -54,6 +54,26 @@ public:
 
 private:
     friend class Recordset;
+    friend class PreparedStatement;
+    struct Private;
+    std::unique_ptr<Private> d;
+};
+
+// One statement prepared once and run again and again with other bound values, for many rows
+// written in a row (an import); Connection::execute prepares its statement anew on every call.
+class PreparedStatement {
+public:
+    PreparedStatement();
+    ~PreparedStatement();
+    PreparedStatement(const PreparedStatement &) = delete;
+    PreparedStatement &operator=(const PreparedStatement &) = delete;
+
+    // False when the statement does not prepare (the error is the connection's lastError).
+    bool prepare(Connection &db, const QString &sql);
+    // Runs the statement with these values; the number of rows changed, or nothing on failure.
+    std::optional<int> execute(const QVariantList &params);
+
+private:
     struct Private;
     std::unique_ptr<Private> d;
 };

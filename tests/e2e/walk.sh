@@ -9,7 +9,8 @@
 # foreign (a learning-record file of another learner), ended (the session ends under a learner in
 # the middle of a lesson), dictionary (the docked dictionary's entry and its way back from every
 # window that docks it), question (Alt+F4 on the main window while its close question is up),
-# readonly (a study in a read-only learner folder).
+# readonly (a study in a read-only learner folder), bigfile (learning-record files that are
+# empty, one line, 200 MB of junk and 200 MB of valid lines).
 # Without a walk named, all of them run. Exit status 0 on success, 77 when the tools are missing.
 set -u
 DEMO=$(cd "$1" && pwd)
@@ -17,7 +18,7 @@ SOURCE=$2
 mkdir -p "$3"
 SHOTS=$(cd "$3" && pwd)
 shift 3
-WALKS=${*:-main damaged nocontent nodictionary foreign ended dictionary question readonly}
+WALKS=${*:-main damaged nocontent nodictionary foreign ended dictionary question readonly bigfile}
 
 for tool in Xvfb xdotool openbox import sqlcipher xprop chattr; do
     if ! command -v "$tool" >/dev/null 2>&1; then
@@ -880,13 +881,14 @@ file_dialog() # path
     wait_until 10 "the file dialog to close" is_hidden "$dialog"
 }
 
-# Imports a file in the log-on window and expects the given message; Enter answers it.
-import_refused() # path what
+# Imports a file in the log-on window and expects the given message (within the seconds given,
+# 10 unless told); Enter answers it.
+import_refused() # path what [seconds]
 {
     activate "$LOGON"
     click_in "$LOGON" $LOGON_IMPORT_X $LOGON_IMPORT_Y
     file_dialog "$1" || return 1
-    wait_other_window 10 "the message: $2" "$LOGON" || return 1
+    wait_other_window "${3:-10}" "the message: $2" "$LOGON" || return 1
     local box=$FOUND
     sleep 0.3
     shot "import-refused"
@@ -895,56 +897,173 @@ import_refused() # path what
     wait_until 10 "the message to close" is_hidden "$box"
 }
 
+# Types a password into the log-on window's password box ("" empties it).
+type_password() # password
+{
+    activate "$LOGON"
+    click_in "$LOGON" $LOGON_PASS_X $LOGON_PASS_Y
+    press ctrl+a BackSpace
+    if [ -n "$1" ]; then type_text "$1"; fi
+}
+
+# Book 1, lesson 1 from Start to its end: it enters Tester's review schedule.
+finish_first_lesson()
+{
+    pick_first $BOOK_X $BOOK_Y || { log "no book list"; return 1; }
+    pick_first $LESSON_X $LESSON_Y || { log "no lesson list"; return 1; }
+    click_bar "$MAIN" $START
+    sleep 1
+    next_until "the lesson in the review schedule" study_row
+}
+
+# Exports a learner's records from the log-on window (it needs his password) to the file given.
+export_records() # name password path
+{
+    click_in "$LOGON" $LOGON_NAME_X $LOGON_NAME_Y
+    press ctrl+a BackSpace
+    type_text "$1"
+    type_password "$2"
+    click_in "$LOGON" $LOGON_EXPORT_X $LOGON_EXPORT_Y
+    file_dialog "$3" || { log "the export dialog did not work"; return 1; }
+    wait_until 10 "the learning-record file" test -s "$3"
+}
+
+# On another computer a learner named Tester logs on with the password given (with "lesson",
+# he also finishes book 1, lesson 1) and exports his learning records to the file given.
+records_from_another_computer() # password path [lesson]
+{
+    make_installation
+    local other=$INST
+    start_program
+    wait_logon || return 1
+    log_on Tester "$1" || return 1
+    if [ "${3:-}" = lesson ]; then
+        finish_first_lesson || return 1
+    fi
+    close_program
+    start_program
+    wait_logon || return 1
+    export_records Tester "$1" "$2" || return 1
+    shot "exported"
+    close_logon
+    rm -rf "$other"
+}
+
 walk_foreign()
 {
     local files
     files=$(mktemp -d "${TMPDIR:-/tmp}/tarvessa-e2e-files.XXXXXX")
-    # On another computer, another learner named Tester, with a password of his own, exports his
-    # learning records.
-    make_installation
-    local other=$INST
-    start_program
-    wait_logon || die "no log-on window"
-    log_on Tester "someone-else" || die "log-on on the other computer failed"
-    close_program
-    start_program
-    wait_logon || die "no log-on window at the second start"
-    click_in "$LOGON" $LOGON_NAME_X $LOGON_NAME_Y
-    press ctrl+a BackSpace
-    type_text Tester
-    # Exporting a learner's records needs his password.
-    click_in "$LOGON" $LOGON_PASS_X $LOGON_PASS_Y
-    type_text "someone-else"
-    click_in "$LOGON" $LOGON_EXPORT_X $LOGON_EXPORT_Y
-    file_dialog "$files/Tester.mem" || fail "the export dialog did not work"
-    wait_until 10 "the learning-record file" test -s "$files/Tester.mem" || fail "no learning-record file was written"
-    shot "exported"
-    close_logon
-    rm -rf "$other"
+    # Another learner named Tester, with a password of his own.
+    records_from_another_computer "someone-else" "$files/Tester.mem" \
+        || die "no learning-record file from the other computer"
 
     # Here Tester is someone else with another password and a lesson in the review schedule.
     make_installation
     start_program
     wait_logon || die "no log-on window"
     log_on Tester "pw-Tester1" || die "log-on failed"
-    pick_first $BOOK_X $BOOK_Y || die "no book list"
-    pick_first $LESSON_X $LESSON_Y || die "no lesson list"
-    click_bar "$MAIN" $START
-    sleep 1
-    next_until "the lesson in the review schedule" study_row || fail "the finished lesson did not enter the review schedule"
+    finish_first_lesson || fail "the finished lesson did not enter the review schedule"
     close_program
     local before
     before=$(learner_sql "select UserName, UserPass, LogOnNum from RecUser; select * from RecStudy;")
     start_program
     wait_logon || die "no log-on window"
-    check "the other learner's file is refused: same name, other password" \
+    # Two accounts made apart: only Tester's password can tell whether the file is his.
+    check "the other learner's file asks for the password of Tester here" \
+        import_refused "$files/Tester.mem" "存在相同“姓名”的学习记录，请在密码框中输入这个用户的密码后重新导入！"
+    type_password "pw-Tester1"
+    check "with Tester's password the other learner's file is refused: same name, other password" \
         import_refused "$files/Tester.mem" "存在相同“姓名”的学习记录，但是密码不同，导入停止！"
+    type_password "nonsense"
+    check "a password that opens neither account is refused as wrong" \
+        import_refused "$files/Tester.mem" "用户密码错误！"
     # The same file with its last line cut short is a damaged file.
     head -c -3 "$files/Tester.mem" >"$files/cut.mem"
     check "a cut file is refused as damaged" import_refused "$files/cut.mem" "学习记录文件无效或被损坏，导入停止！"
     close_logon
     check "the learner's own records are as they were" \
         [ "$(learner_sql "select UserName, UserPass, LogOnNum from RecUser; select * from RecStudy;")" = "$before" ]
+    rm -rf "$files"
+}
+
+every_row()
+{
+    learner_sql "select * from RecUser; select * from RecStudy; select * from RecOption;"
+    wordbook_sql "select * from OurWord;"
+}
+
+# The filled part of the log-on window's progress bar, in pixels (0 while it is hidden).
+PROGRESS_X=131 PROGRESS_Y=272 PROGRESS_W=298
+progress_width()
+{
+    import -window "$LOGON" -crop ${PROGRESS_W}x1+$PROGRESS_X+$PROGRESS_Y +repage txt:- 2>/dev/null \
+        | grep -c 'srgb(46,117,182)'
+}
+progress_shown() { [ "$(progress_width)" -gt 0 ]; }
+progress_hidden() { [ "$(progress_width)" = 0 ]; }
+
+# Learning-record files of 0 bytes, one line and 200 MB of junk are refused; 200 MB of valid lines
+# (Tester's review row, again and again) exported where Tester has the same password as here are
+# read through while the log-on window paints its progress, ask for his password, and import as a
+# whole once it is typed.
+walk_bigfile()
+{
+    local files
+    files=$(mktemp -d "${TMPDIR:-/tmp}/tarvessa-e2e-files.XXXXXX")
+    records_from_another_computer "pw-Tester1" "$files/Tester.mem" lesson \
+        || die "no learning-record file from the other computer"
+
+    : >"$files/empty.mem"
+    head -n 1 "$files/Tester.mem" >"$files/one-line.mem"
+    head -c 200M /dev/urandom >"$files/junk.mem"
+    local line copies
+    line=$(sed -n 4p "$files/Tester.mem")
+    copies=$((200 * 1024 * 1024 / (${#line} + 1)))
+    { head -n 4 "$files/Tester.mem"; yes "$line" | head -n "$copies"; } >"$files/big.mem"
+    log "big.mem: $(stat -c %s "$files/big.mem") bytes, $((copies + 1)) review rows"
+
+    # Here Tester was made apart, with the same password.
+    make_installation
+    start_program
+    wait_logon || die "no log-on window"
+    log_on Tester "pw-Tester1" || die "log-on failed"
+    close_program
+    local before
+    before=$(every_row)
+    start_program
+    wait_logon || die "no log-on window"
+    local f
+    for f in empty one-line junk; do
+        check "the file $f.mem is refused as damaged" import_refused "$files/$f.mem" "学习记录文件无效或被损坏，导入停止！"
+        check "after $f.mem every row is as it was" [ "$(every_row)" = "$before" ]
+    done
+    # Two accounts made apart: the whole file is read, then Tester's password is asked for.
+    type_password ""
+    check "the big file asks for Tester's password" \
+        import_refused "$files/big.mem" "存在相同“姓名”的学习记录，请在密码框中输入这个用户的密码后重新导入！" 120
+    check "after the big file without password every row is as it was" [ "$(every_row)" = "$before" ]
+
+    type_password "pw-Tester1"
+    activate "$LOGON"
+    click_in "$LOGON" $LOGON_IMPORT_X $LOGON_IMPORT_Y
+    file_dialog "$files/big.mem" || die "the import dialog did not work"
+    if check "the progress bar shows while the big file is read" wait_until 30 "the progress bar" progress_shown; then
+        local first second
+        first=$(progress_width)
+        shot "importing"
+        sleep 1
+        second=$(progress_width)
+        shot "importing-later"
+        check "the progress bar grows on the screen while the file is read ($first, then $second pixels)" \
+            [ "$second" -gt "$first" ]
+    fi
+    check "the import ends" wait_until 150 "the import to end" progress_hidden
+    sleep 0.5
+    shot "imported"
+    check "no message: the import went through" [ -z "$(OTHER_MIN_AREA=40000 other_window "$LOGON" && echo "$FOUND")" ]
+    check "Tester's whole review schedule came in" \
+        sql_is "$((copies + 1))" learner_sql "select count(*) from RecStudy where UserName='Tester'"
+    close_logon
     rm -rf "$files"
 }
 

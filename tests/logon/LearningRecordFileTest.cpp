@@ -2,11 +2,14 @@
 #include "RecordFixture.h"
 #include "platform/Database.h"
 #include "platform/PasswordHash.h"
+#include "support/RefusedWrites.h"
+#include "support/TestDatabases.h"
 
 #include <QFile>
 #include <QTemporaryDir>
 #include <csignal>
 #include <gtest/gtest.h>
+#include <malloc.h>
 #include <sys/resource.h>
 
 using namespace LearningRecordFile;
@@ -215,14 +218,68 @@ TEST_F(LearningRecordFileTest, ExistingLearnerNeedsTheSamePassword)
     const QString apart = path(QStringLiteral("apart.mem"));
     ASSERT_EQ(Export(second, QStringLiteral("Ann"), apart), ExportResult::Done);
     addUser(QStringLiteral("Ann"), QStringLiteral("pw"));
-    EXPECT_EQ(Import(db, apart, QString()).result, ImportResult::PasswordDiffers);
-    EXPECT_EQ(Import(db, apart, QStringLiteral("wrong")).result, ImportResult::PasswordDiffers);
+    EXPECT_EQ(Import(db, apart, QString()).result, ImportResult::PasswordNeeded);
+    EXPECT_EQ(Import(db, apart, QStringLiteral("wrong")).result, ImportResult::WrongPassword);
     EXPECT_EQ(Import(db, apart, QStringLiteral("pw")).result, ImportResult::Done);
 
     addUser(QStringLiteral("Nopass"), QString());
     const QString withPass = path(QStringLiteral("withpass.mem"));
     writeLines(withPass, oldFile(QStringLiteral("Nopass"), QStringLiteral("x"), 0));
     EXPECT_EQ(Import(db, withPass, QString()).result, ImportResult::PasswordDiffers);
+}
+
+// A learner who exists here and in the file as accounts made apart: two salted hashes, which only
+// the typed password can compare. It imports when the typed password opens both; anything else
+// changes nothing.
+TEST_F(LearningRecordFileTest, AccountsMadeApartAreComparedThroughTheTypedPassword)
+{
+    struct Case {
+        const char *here;
+        const char *there; // nullptr: the clear password of an older file
+        const char *clear;
+        const char *typed;
+        ImportResult result;
+    };
+    const Case cases[] = {
+        { "pw", "pw", nullptr, "", ImportResult::PasswordNeeded },
+        { "pw", "pw", nullptr, "wrong", ImportResult::WrongPassword },
+        { "pw", "pw", nullptr, "pw", ImportResult::Done },
+        { "pw", "other", nullptr, "", ImportResult::PasswordNeeded },
+        { "pw", "other", nullptr, "pw", ImportResult::PasswordDiffers },
+        { "pw", "other", nullptr, "other", ImportResult::PasswordDiffers },
+        { "pw", "", nullptr, "", ImportResult::PasswordDiffers },
+        { "", "pw", nullptr, "pw", ImportResult::PasswordDiffers },
+        { "", "", nullptr, "", ImportResult::Done },
+        { "pw", nullptr, "pw", "", ImportResult::Done },
+        { "pw", nullptr, "px", "", ImportResult::PasswordDiffers },
+        { "pw", nullptr, "px", "px", ImportResult::PasswordDiffers },
+    };
+    for (const Case &c : cases) {
+        const QString what = QStringLiteral("here '%1', there '%2', typed '%3'")
+                                 .arg(QLatin1String(c.here), QLatin1String(c.there ? c.there : c.clear),
+                                     QLatin1String(c.typed));
+        const QString file = path(QStringLiteral("ann.mem"));
+        if (c.there) {
+            addUser(QStringLiteral("Ann"), QLatin1String(c.there), second);
+            addStudy(QStringLiteral("Ann"), 2, second);
+            ASSERT_EQ(Export(second, QStringLiteral("Ann"), file), ExportResult::Done);
+        } else {
+            writeLines(file, oldFile(QStringLiteral("Ann"), QLatin1String(c.clear), 2));
+        }
+        addUser(QStringLiteral("Ann"), QLatin1String(c.here));
+        const QStringList before = snapshot(db);
+        const ImportOutcome out = Import(db, file, QLatin1String(c.typed));
+        EXPECT_EQ(out.result, c.result) << qPrintable(what);
+        EXPECT_EQ(out.userName, QStringLiteral("Ann")) << qPrintable(what);
+        if (c.result == ImportResult::Done) {
+            EXPECT_EQ(rows(db, "RecStudy", QStringLiteral("Ann")).size(), 2) << qPrintable(what);
+            EXPECT_TRUE(PasswordHash::verify(QLatin1String(c.here), storedPassword(QStringLiteral("Ann"))));
+        } else {
+            EXPECT_EQ(snapshot(db), before) << qPrintable(what);
+        }
+        db.execute(QStringLiteral("DELETE FROM RecStudy"));
+        second.execute(QStringLiteral("DELETE FROM RecStudy"));
+    }
 }
 
 // Every damaged or unusable file stops the import and leaves the learner database as it was.
@@ -295,6 +352,29 @@ TEST_F(LearningRecordFileTest, BadFilesChangeNothing)
             ImportResult::VersionError },
         { "bad date", with(3, QStringLiteral("('Tom','b',1,'l',1,#2026-02-30#,0)")),
             ImportResult::VersionError },
+        { "negative book", with(3, QStringLiteral("('Tom','b',-1,'l',1,#2026-01-05#,0)")),
+            ImportResult::Damaged },
+        { "negative lesson", with(3, QStringLiteral("('Tom','b',1,'l',-2,#2026-01-05#,0)")),
+            ImportResult::Damaged },
+        { "negative review number", with(3, QStringLiteral("('Tom','b',1,'l',1,#2026-01-05#,-1)")),
+            ImportResult::Damaged },
+        { "negative book of the learner row",
+            with(2, QStringLiteral("('Tom','',#2026-01-05 10:00:00#,1,-1,2,0,1,1,0,0,1,0,1,3,1,1)")),
+            ImportResult::Damaged },
+        { "NUL inside a text",
+            with(3, QStringLiteral("('Tom','b") + QChar(0) + QStringLiteral("c',1,'l',1,#2026-01-05#,0)")),
+            ImportResult::Damaged },
+        { "NUL inside a text of the learner row",
+            with(2,
+                QStringLiteral("('Tom','") + QChar(0)
+                    + QStringLiteral("',#2026-01-05 10:00:00#,1,1,2,0,1,1,0,0,1,0,1,3,1,1)")),
+            ImportResult::Damaged },
+        { "a line that does not parse, then a damaged line",
+            with(3, QStringLiteral("('Tom','b,1,'l',1,#2026-01-05#,0)")) + "41424344\r\n",
+            ImportResult::Damaged },
+        { "other password, then a damaged line",
+            encoded(oldFile(QStringLiteral("Ann"), QStringLiteral("nope"), 1)) + "41424344\r\n",
+            ImportResult::Damaged },
         { "binary junk", junk, ImportResult::Damaged },
         { "10 MB ending in a bad line", huge, ImportResult::Damaged },
         { "blank line", full + "\r\n", ImportResult::Damaged },
@@ -344,6 +424,89 @@ TEST_F(LearningRecordFileTest, FailedExportLeavesNoPartialFile)
     EXPECT_EQ(readBytes(file), QByteArray("old contents"));
     EXPECT_EQ(QDir(folder()).entryList(QDir::Files).filter(QStringLiteral("tom")),
         QStringList { QStringLiteral("tom.mem") });
+}
+
+// A learner database that refuses writes (the file or its folder read-only, a full disk) is said as
+// such, not as a file of another version; the database keeps every row and byte it had.
+TEST_F(LearningRecordFileTest, RefusedWritesAreToldAndChangeNothing)
+{
+    const QString file = path(QStringLiteral("tom.mem"));
+    writeLines(file, oldFile(QStringLiteral("Tom"), QString(), 2000, 17));
+    auto prepare = [this](Connection &c) {
+        addUser(QStringLiteral("Tom"), QString(), c);
+        addStudy(QStringLiteral("Tom"), 3, c);
+        addUser(QStringLiteral("Ann"), QStringLiteral("pw"), c);
+        addStudy(QStringLiteral("Ann"), 2, c);
+    };
+
+    {
+        SCOPED_TRACE("the database file read-only");
+        prepare(db);
+        const QStringList before = snapshot(db);
+        db.close();
+        const QByteArray bytes = readBytes(path(QStringLiteral("a.dat")));
+        RefusedWrites refused(path(QStringLiteral("a.dat")));
+        ASSERT_TRUE(refused.isActive());
+        ASSERT_TRUE(db.open(path(QStringLiteral("a.dat")), TestDatabases::LearnerPassword));
+        EXPECT_EQ(Import(db, file, QString()).result, ImportResult::WriteRefused);
+        EXPECT_EQ(snapshot(db), before);
+        db.close();
+        EXPECT_EQ(readBytes(path(QStringLiteral("a.dat"))), bytes);
+    }
+    {
+        SCOPED_TRACE("the folder read-only");
+        ASSERT_TRUE(db.open(path(QStringLiteral("a.dat")), TestDatabases::LearnerPassword));
+        const QStringList before = snapshot(db);
+        const QStringList entries = QDir(folder()).entryList(QDir::Files);
+        RefusedWrites refused(folder());
+        ASSERT_TRUE(refused.isActive());
+        EXPECT_EQ(Import(db, file, QString()).result, ImportResult::WriteRefused);
+        EXPECT_EQ(snapshot(db), before);
+        EXPECT_EQ(QDir(folder()).entryList(QDir::Files), entries);
+    }
+    {
+        SCOPED_TRACE("a full disk");
+        SmallDisk disk(1024 * 1024);
+        if (!disk.isMounted())
+            GTEST_SKIP() << "no right to mount a small disk";
+        const QString full = QDir(disk.folder()).filePath(QStringLiteral("c.dat"));
+        ASSERT_TRUE(TestDatabases::createLearnerDatabase(full));
+        Connection small;
+        ASSERT_TRUE(small.open(full, TestDatabases::LearnerPassword));
+        prepare(small);
+        const QStringList before = snapshot(small);
+        ASSERT_TRUE(disk.fillLeaving(32 * 1024));
+        EXPECT_EQ(Import(small, file, QString()).result, ImportResult::WriteRefused);
+        EXPECT_EQ(snapshot(small), before);
+    }
+}
+
+// The import reads the file a line at a time and reports how far it is: its memory does not grow
+// with the file, and the progress runs up to the file's size.
+TEST_F(LearningRecordFileTest, ImportReadsLineByLineAndReportsItsProgress)
+{
+    const QString file = path(QStringLiteral("big.mem"));
+    writeLines(file, oldFile(QStringLiteral("Tom"), QString(), 80000, 17));
+    const qint64 size = QFileInfo(file).size();
+    ASSERT_GT(size, 10 * 1024 * 1024);
+    auto heap = [] {
+        const struct mallinfo2 m = mallinfo2();
+        return qint64(m.uordblks + m.hblkhd);
+    };
+    const qint64 start = heap();
+    qint64 peak = start;
+    QVector<qint64> reported;
+    const ImportOutcome out = Import(db, file, QString(), [&](qint64 done, qint64 total) {
+        EXPECT_EQ(total, size);
+        reported << done;
+        peak = std::max(peak, heap());
+    });
+    EXPECT_EQ(out.result, ImportResult::Done);
+    EXPECT_EQ(rows(db, "RecStudy", QStringLiteral("Tom")).size(), 80000);
+    ASSERT_GT(reported.size(), 100);
+    EXPECT_TRUE(std::is_sorted(reported.begin(), reported.end()));
+    EXPECT_EQ(reported.last(), size);
+    EXPECT_LT(peak - start, 8 * 1024 * 1024) << "the import holds the file in memory";
 }
 
 // Review dates in every form the reader accepts arrive as the schedule's date texts; files from

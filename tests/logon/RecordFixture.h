@@ -103,9 +103,10 @@ public:
             user += QStringLiteral(",2,0,1");
         lines << user + QLatin1Char(')');
         for (int i = 1; i <= study; ++i)
-            lines << QStringLiteral("('%1','新概念英语 第一册',1,'Lesson %2 对不起',%2,#2026/1/%2#,%3)")
+            lines << QStringLiteral("('%1','新概念英语 第一册',1,'Lesson %2 对不起',%2,#%3#,%4)")
                          .arg(quoted)
                          .arg(i)
+                         .arg(QDate(2026, 1, 1).addDays(i - 1).toString(QStringLiteral("yyyy/M/d")))
                          .arg(i % 8);
         return lines;
     }

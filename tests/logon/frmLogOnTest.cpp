@@ -14,6 +14,8 @@
 #include "platform/lvButtons_H.h"
 #include "support/BoxSeen.h"
 #include "support/MediaFiles.h"
+#include "support/RefusedWrites.h"
+#include "support/TestDatabases.h"
 #include "support/TestInstallation.h"
 
 #include <QApplication>
@@ -24,10 +26,12 @@
 #include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
+#include <QSet>
 #include <QTest>
 #include <QTimer>
 #include <functional>
 #include <gtest/gtest.h>
+#include <memory>
 
 namespace {
 const QString kTitle = QStringLiteral("Orbelin学习机·Tarvessa英语");
@@ -46,6 +50,8 @@ void typeText(QWidget *w, const QString &text)
 // What a message box showed, and what its window's owner looked like meanwhile.
 struct LogOnBoxSeen : BoxSeen {
     bool ownerHidden = false;
+    // Looks for the box at the turns of the event loop; it goes with this object.
+    std::unique_ptr<QTimer> waiting;
 };
 
 // The demo installation copied to a temporary folder with its databases open, the log-on window
@@ -124,15 +130,25 @@ protected:
     // Acts on the next message box when it shows: presses a button, or lets time run.
     void onNextBox(LogOnBoxSeen *seen, std::function<void(MsgBoxWindow *)> act)
     {
-        QTimer::singleShot(0, [this, seen, act] {
+        seen->waiting = std::make_unique<QTimer>();
+        QTimer *turn = seen->waiting.get();
+        QObject::connect(turn, &QTimer::timeout, [seen, act, turn] {
             auto *box = qobject_cast<MsgBoxWindow *>(gCurrentForm.data());
-            if (!box)
-                return;
-            seen->note(*box);
             QWidget *logOn = mdlForms::loaded(QStringLiteral("frmLogOn"));
+            if (!box) {
+                // An export or import lets the window paint while its progress bar shows: the box
+                // comes after it. Otherwise the next turn of the event loop was the box's.
+                const auto *bar = logOn ? logOn->findChild<QWidget *>(QStringLiteral("shpMax")) : nullptr;
+                if (!bar || !bar->isVisible())
+                    turn->stop();
+                return;
+            }
+            turn->stop();
+            seen->note(*box);
             seen->ownerHidden = logOn && logOn->isHidden();
             act(box);
         });
+        turn->start(0);
     }
     void pressOnNextBox(LogOnBoxSeen *seen, int button)
     {
@@ -221,6 +237,9 @@ TEST_F(LogOnWindow, EmptyTableShowsTheDesignState)
     EXPECT_FALSE(child<QLineEdit>("txtNoPass")->isEnabled());
     EXPECT_EQ(child<QLineEdit>("txtNoPass")->geometry(), passBox()->geometry());
     EXPECT_EQ(passBox()->echoMode(), QLineEdit::Password);
+    typePassword(QStringLiteral("a1密"));
+    EXPECT_EQ(passBox()->displayText(), QStringLiteral("***")) << "the password box masks with \"*\"";
+    typePassword(QString());
 
     EXPECT_EQ(nameBox()->count(), 0);
     EXPECT_EQ(nameBox()->currentText(), QString());
@@ -365,6 +384,31 @@ TEST_F(LogOnWindow, LogOnCreatesTheAccountAndShowsTheMainWindow)
     EXPECT_EQ(empty.text, QStringLiteral("用户姓名不能为空！"));
     EXPECT_TRUE(empty.ownerHidden);
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM RecUser")), 2);
+}
+
+// A name of blanks alone (ASCII or full-width) is an empty name: no hint, no account, and neither a
+// log-on nor an export.
+TEST_F(LogOnWindow, NamesOfBlanksAloneAreEmpty)
+{
+    open();
+    for (const QString &blank :
+        { QStringLiteral(" "), QStringLiteral("   "), QStringLiteral("\u3000 \u3000") }) {
+        typeName(blank);
+        EXPECT_FALSE(child("lblNewUser")->isVisible()) << "no new learner";
+        LogOnBoxSeen logOn;
+        pressOnNextBox(&logOn, 0);
+        click("cmdLogOn");
+        EXPECT_EQ(logOn.text, QStringLiteral("用户姓名不能为空！"));
+        EXPECT_TRUE(logOn.ownerHidden);
+        LogOnBoxSeen exported;
+        pressOnNextBox(&exported, 0);
+        click("cmdExport");
+        EXPECT_EQ(exported.text, QStringLiteral("用户姓名不能为空，也不能是新用户！"));
+    }
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM RecUser")), 0);
+    EXPECT_TRUE(gUserName.isEmpty());
+    typeName(QStringLiteral(" Ann "));
+    EXPECT_TRUE(child("lblNewUser")->isVisible()) << "blanks around a name leave it a name";
 }
 
 // Text left in the hidden password box counts as no password.
@@ -594,7 +638,7 @@ TEST_F(LogOnRecords, ExportThroughTheWindow)
     pressOnNextBox(&failed, 0);
     const int beforeFailure = sound().started();
     click("cmdExport");
-    EXPECT_EQ(failed.text, QStringLiteral("导出失败！"));
+    EXPECT_EQ(failed.text, QStringLiteral("学习记录文件没能保存：磁盘已满，或所选的文件夹不能写入。"));
     EXPECT_EQ(failed.caption, kTitle);
     EXPECT_EQ(failed.buttons, QStringList { QStringLiteral("确定") });
     EXPECT_EQ(sound().started() - beforeFailure, 1) << "Button only, no Finish";
@@ -674,6 +718,252 @@ TEST_F(LogOnRecords, ImportThroughTheWindowAndLogOn)
     EXPECT_NE(mdlForms::loaded(QStringLiteral("frmTarvessa")), nullptr);
 }
 
+// A learner made apart on another installation with the same password: the import chooses him in
+// the name box and asks for his password, refuses a wrong one and imports with the right one;
+// until then nothing changes.
+TEST_F(LogOnRecords, ImportAsksForThePasswordOfALearnerMadeApart)
+{
+    addLearner(QStringLiteral("Ann"), QStringLiteral("pw"), day(3), 1);
+    addLearner(QStringLiteral("Ben"), QString(), day(5), 0);
+    gCourseDb.execute(
+        QStringLiteral("INSERT INTO RecStudy VALUES ('Ann', '第一册', 1, 'Lesson', 1, ?, 0)"), { day(4) });
+    const QString elsewhere = file(QStringLiteral("elsewhere.dat"));
+    ASSERT_TRUE(TestDatabases::createLearnerDatabase(elsewhere));
+    Connection other;
+    ASSERT_TRUE(other.open(elsewhere, TestDatabases::LearnerPassword));
+    other.execute(
+        QStringLiteral("INSERT INTO RecUser (UserName, UserPass, LastDate, chkStudyPlan) VALUES (?,?,?,1)"),
+        { QStringLiteral("Ann"), PasswordHash::hash(QStringLiteral("pw")).value(), day(1) });
+    for (int i = 1; i <= 3; ++i)
+        other.execute(QStringLiteral("INSERT INTO RecStudy VALUES ('Ann', '第二册', 2, 'Lesson', ?, ?, 1)"),
+            { i, day(i) });
+    const QString mem = file(QStringLiteral("Ann.mem"));
+    ASSERT_EQ(LearningRecordFile::Export(other, QStringLiteral("Ann"), mem),
+        LearningRecordFile::ExportResult::Done);
+
+    frmLogOn *w = open();
+    ASSERT_NE(w, nullptr);
+    ASSERT_EQ(nameBox()->currentText(), QStringLiteral("Ben"));
+    ASSERT_FALSE(passBox()->isVisible());
+    const QStringList before = learnerRows();
+    struct Step {
+        const char *typed;
+        const char *message;
+    };
+    const Step refused[] = {
+        { nullptr, "存在相同“姓名”的学习记录，请在密码框中输入这个用户的密码后重新导入！" },
+        { "px", "用户密码错误！" },
+    };
+    for (const Step &step : refused) {
+        if (step.typed)
+            typePassword(QLatin1String(step.typed));
+        LogOnBoxSeen seen;
+        w->answerNextFileDialog(mem);
+        pressOnNextBox(&seen, 0);
+        const int sounds = sound().started();
+        click("cmdImport");
+        EXPECT_EQ(seen.text, QString::fromUtf8(step.message));
+        EXPECT_EQ(seen.caption, kTitle);
+        EXPECT_FALSE(seen.ownerHidden);
+        EXPECT_EQ(nameBox()->currentText(), QStringLiteral("Ann")) << "the file's learner is chosen";
+        EXPECT_TRUE(passBox()->isVisible());
+        EXPECT_EQ(learnerRows(), before) << step.message;
+        EXPECT_FALSE(status()->isVisible());
+        EXPECT_EQ(sound().started() - sounds, 1) << "Button only, no Finish";
+    }
+
+    typePassword(QStringLiteral("pw"));
+    LogOnBoxSeen none;
+    w->answerNextFileDialog(mem);
+    pressOnNextBox(&none, 0);
+    click("cmdImport");
+    EXPECT_FALSE(none.shown);
+    EXPECT_EQ(status()->text(), QStringLiteral("导入成功"));
+    EXPECT_EQ(lastSound(), QStringLiteral("Finish"));
+    EXPECT_EQ(
+        count(QStringLiteral("SELECT COUNT(*) FROM RecStudy WHERE UserName = 'Ann' AND BookID = 2")), 3);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM RecStudy WHERE UserName = 'Ann'")), 3);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM RecUser WHERE UserName = 'Ben'")), 1);
+}
+
+// A learner database that refuses writes is said as such: no success text and no "Finish", and the
+// learner's databases are row by row as before. With the word book or the settings file read-only
+// the import, which writes neither, goes through.
+TEST_F(LogOnRecords, RefusedWritesAreToldAndNothingIsLost)
+{
+    addLearner(QStringLiteral("Ann"), QStringLiteral("pw"), day(3), 1);
+    for (int i = 1; i <= 3; ++i)
+        gCourseDb.execute(
+            QStringLiteral("INSERT INTO RecStudy VALUES ('Ann', '第一册', 1, 'Lesson', ?, ?, 0)"),
+            { i, day(i) });
+    gNewWordDb.execute(QStringLiteral("INSERT INTO OurWord (User, NewWord, ErrTimes, Book, Lesson, Number) "
+                                      "VALUES ('Ann', 'stop', 1, 1, 1, 1)"));
+    const QString mem = file(QStringLiteral("Ann.mem"));
+    ASSERT_EQ(LearningRecordFile::Export(gCourseDb, QStringLiteral("Ann"), mem),
+        LearningRecordFile::ExportResult::Done);
+    frmLogOn *w = open();
+    ASSERT_NE(w, nullptr);
+    auto words
+        = [] { return RecordFixture::select(gNewWordDb, QStringLiteral("SELECT * FROM OurWord"), {}); };
+    auto reopen = [] {
+        mdlDataBase::CloseDatabases();
+        return mdlDataBase::OpenDatabases();
+    };
+
+    struct Case {
+        const char *refused;
+        bool reopen; // the program started with the file read-only
+        bool imports;
+    };
+    const Case cases[] = {
+        { "Memory/Course.dat", true, false },
+        { "Memory", false, false },
+        { "Memory/NewWord.dat", true, true },
+        { "tq4815.dat", false, true },
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.refused);
+        // A row the file does not hold: an import that went through would remove it.
+        gCourseDb.execute(
+            QStringLiteral("INSERT INTO RecStudy VALUES ('Ann', '第一册', 1, 'Extra', 9, ?, 0)"), { day(9) });
+        {
+            RefusedWrites refused(inst.file(QLatin1String(c.refused)));
+            ASSERT_TRUE(refused.isActive());
+            if (c.reopen) {
+                ASSERT_TRUE(reopen());
+            }
+            typeName(QStringLiteral("Ann"));
+            typePassword(QStringLiteral("pw"));
+            const QStringList before = learnerRows();
+            const QStringList wordsBefore = words();
+            LogOnBoxSeen seen;
+            w->answerNextFileDialog(mem);
+            pressOnNextBox(&seen, 0);
+            const int sounds = sound().started();
+            click("cmdImport");
+            if (c.imports) {
+                EXPECT_FALSE(seen.shown) << qPrintable(seen.text);
+                EXPECT_EQ(status()->text(), QStringLiteral("导入成功"));
+                EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM RecStudy WHERE UserName = 'Ann'")), 3);
+            } else {
+                EXPECT_EQ(
+                    seen.text, QStringLiteral("导入的学习记录没能保存：磁盘已满，或程序文件夹不能写入。"));
+                EXPECT_EQ(seen.caption, kTitle);
+                EXPECT_EQ(learnerRows(), before);
+                EXPECT_FALSE(status()->isVisible());
+                EXPECT_EQ(sound().started() - sounds, 1) << "Button only, no Finish";
+            }
+            EXPECT_EQ(words(), wordsBefore);
+        }
+        if (c.reopen) {
+            ASSERT_TRUE(reopen());
+        }
+        clock.advance(5000);
+    }
+
+    // Deleting the learner from a read-only learner database: refused, said, nothing lost.
+    {
+        RefusedWrites refused(inst.file(QStringLiteral("Memory/Course.dat")));
+        ASSERT_TRUE(refused.isActive());
+        ASSERT_TRUE(reopen());
+        typeName(QStringLiteral("Ann"));
+        typePassword(QStringLiteral("pw"));
+        const QStringList before = learnerRows();
+        LogOnBoxSeen question;
+        LogOnBoxSeen told;
+        onNextBox(&question, [this, &told](MsgBoxWindow *box) {
+            pressOnNextBox(&told, 0);
+            QTest::mouseClick(box->buttons().at(0), Qt::LeftButton);
+        });
+        click("cmdDelete");
+        EXPECT_TRUE(question.shown);
+        EXPECT_EQ(told.text, QStringLiteral("学习记录没能删除：磁盘已满，或程序文件夹不能写入。"));
+        EXPECT_EQ(learnerRows(), before);
+        EXPECT_EQ(nameBox()->currentText(), QStringLiteral("Ann"));
+    }
+    ASSERT_TRUE(reopen());
+
+    // An export to a full disk: said, and no part of a file is left there.
+    SmallDisk disk(256 * 1024);
+    if (!disk.isMounted())
+        GTEST_SKIP() << "no right to mount a small disk";
+    gCourseDb.beginTransaction();
+    for (int i = 10; i < 2000; ++i)
+        gCourseDb.execute(
+            QStringLiteral("INSERT INTO RecStudy VALUES ('Ann', '第一册', 1, 'Lesson', ?, ?, 0)"),
+            { i, day(1) });
+    gCourseDb.commit();
+    ASSERT_TRUE(disk.fillLeaving(8 * 1024));
+    const QStringList files = QDir(disk.folder()).entryList(QDir::Files);
+    const QString target = QDir(disk.folder()).filePath(QStringLiteral("Ann.mem"));
+    typeName(QStringLiteral("Ann"));
+    typePassword(QStringLiteral("pw"));
+    LogOnBoxSeen full;
+    w->answerNextFileDialog(target);
+    pressOnNextBox(&full, 0);
+    const int sounds = sound().started();
+    click("cmdExport");
+    EXPECT_EQ(full.text, QStringLiteral("学习记录文件没能保存：磁盘已满，或所选的文件夹不能写入。"));
+    EXPECT_EQ(sound().started() - sounds, 1) << "Button only, no Finish";
+    EXPECT_EQ(QDir(disk.folder()).entryList(QDir::Files), files);
+    EXPECT_FALSE(child("shpMax")->isVisible());
+}
+
+// A big file: while it is read the window paints its progress and its timers run, while the
+// learner's clicks, keys and the close button do nothing; the import ends as a whole.
+TEST_F(LogOnRecords, ABigImportKeepsTheWindowPaintingAndTakesNoInput)
+{
+    addLearner(QStringLiteral("Ann"), QString(), day(3), 1);
+    const QString mem = file(QStringLiteral("Tom.mem"));
+    RecordFixture::writeLines(mem, RecordFixture::oldFile(QStringLiteral("Tom"), QString(), 20000, 17));
+    frmLogOn *w = open();
+    ASSERT_NE(w, nullptr);
+    QWidget *bar = child("shpValue");
+
+    struct PaintCounter : QObject {
+        int paints = 0;
+        bool eventFilter(QObject *, QEvent *e) override
+        {
+            paints += e->type() == QEvent::Paint;
+            return false;
+        }
+    } counter;
+    bar->installEventFilter(&counter);
+    QSet<int> widths;
+    bool tried = false;
+    QTimer turn; // runs at every turn of the event loop
+    QObject::connect(&turn, &QTimer::timeout, [&] {
+        if (!bar->isVisible())
+            return;
+        widths << bar->width();
+        if (tried)
+            return;
+        tried = true;
+        click("cmdLogOn");
+        typeName(QStringLiteral("Ann"));
+        QTest::mouseClick(child("picWindowState(3)"), Qt::LeftButton);
+        QTest::keyClick(nameBox()->lineEdit(), Qt::Key_F4, Qt::AltModifier);
+        w->close();
+    });
+    turn.start(0);
+    w->answerNextFileDialog(mem);
+    click("cmdImport");
+    turn.stop();
+    bar->removeEventFilter(&counter);
+
+    EXPECT_TRUE(tried) << "the event loop did not run during the import";
+    EXPECT_GT(widths.size(), 20) << "the progress was not seen growing";
+    EXPECT_GT(counter.paints, 20) << "the progress bar was not painted";
+    QTest::qWait(0);
+    EXPECT_EQ(mdlForms::loaded(QStringLiteral("frmLogOn")), w) << "the window closed during the import";
+    EXPECT_TRUE(w->isVisible());
+    EXPECT_TRUE(gUserName.isEmpty()) << "a click during the import logged on";
+    EXPECT_EQ(nameBox()->currentText(), QStringLiteral("Tom"));
+    EXPECT_EQ(status()->text(), QStringLiteral("导入成功"));
+    EXPECT_FALSE(bar->isVisible());
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM RecStudy WHERE UserName = 'Tom'")), 20000);
+}
+
 // The installed learner database: an export writes its date-time columns (LastDate, ReviewDate)
 // as dates between "#", a midnight date as the date alone.
 TEST_F(LogOnRecords, ExportWritesTheInstalledDateColumnsAsDates)
@@ -686,10 +976,10 @@ TEST_F(LogOnRecords, ExportWritesTheInstalledDateColumnsAsDates)
         LearningRecordFile::ExportResult::Done);
     const QStringList lines = RecordFixture::plainLines(target);
     ASSERT_EQ(lines.size(), 4);
-    EXPECT_TRUE(lines[2].startsWith(QStringLiteral("('Tom','',#2026-02-03 09:00:00#,1,"))) << qPrintable(lines[2]);
+    EXPECT_TRUE(lines[2].startsWith(QStringLiteral("('Tom','',#2026-02-03 09:00:00#,1,")))
+        << qPrintable(lines[2]);
     EXPECT_TRUE(lines[3].contains(QStringLiteral(",#2026-02-05#,"))) << qPrintable(lines[3]);
 }
-
 
 // A new name that begins like a known learner's name stays the typed name: the hint "新用户" shows
 // and logging on creates the new account, not a log-on of the other learner.

@@ -167,6 +167,26 @@ TEST_F(DatabaseTest, StatementsReportFailuresAndValues)
     EXPECT_EQ(db.scalar(QStringLiteral("SELECT count(*) FROM RecUser"))->toInt(), 1);
 }
 
+// A statement prepared once runs with new values each time; a failed run leaves it usable.
+TEST_F(DatabaseTest, PreparedStatementRunsAgainWithOtherValues)
+{
+    PreparedStatement bad;
+    EXPECT_FALSE(bad.prepare(db, QStringLiteral("INSERT INTO NoSuchTable VALUES (?)")));
+    EXPECT_FALSE(db.lastError().isEmpty());
+    EXPECT_FALSE(bad.execute({ 1 }).has_value());
+
+    PreparedStatement insert;
+    ASSERT_TRUE(insert.prepare(db, QStringLiteral("INSERT INTO RecUser (UserName, LastDate) VALUES (?, ?)")));
+    const QDateTime when(QDate(2026, 3, 4), QTime(5, 6, 7));
+    EXPECT_EQ(insert.execute({ QStringLiteral("a"), when }).value_or(0), 1);
+    EXPECT_EQ(insert.execute({ QStringLiteral("b'c"), QVariant() }).value_or(0), 1);
+    EXPECT_FALSE(insert.execute({ QStringLiteral("d") }).has_value()) << "a value for every \"?\"";
+    EXPECT_EQ(insert.execute({ QStringLiteral("e"), when }).value_or(0), 1);
+    EXPECT_EQ(db.scalar(QStringLiteral("SELECT group_concat(UserName, '|') FROM RecUser"))->toString(),
+        QStringLiteral("a|b'c|e"));
+    EXPECT_EQ(db.scalar(QStringLiteral("SELECT count(*) FROM RecUser WHERE LastDate IS NULL"))->toInt(), 1);
+}
+
 TEST_F(DatabaseTest, RecordsetMovesAndReadsFieldsByNameInAnyCase)
 {
     addUser(QStringLiteral("Ann"), QStringLiteral("x"), 1);
