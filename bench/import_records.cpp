@@ -4,6 +4,7 @@
 //   import_records write ROWS FILE   writes a file of a learner without password with ROWS study rows
 //   import_records import FILE       imports it into a copy of the demo installation's learner
 //                                    database; prints the result, the time and the peak memory
+#include "frame/mdlDataBase.h"
 #include "logon/LearningRecordFile.h"
 #include "platform/AppPath.h"
 #include "platform/Database.h"
@@ -27,7 +28,8 @@ bool openCopy(const QTemporaryDir &dir, Connection &db)
     InstallationSettings::reload();
     const QString copy = dir.filePath(QStringLiteral("Course.dat"));
     return QFile::copy(AppPath::file(QStringLiteral("Memory\\Course.dat")), copy)
-        && db.open(copy, InstallationSettings::value(QStringLiteral("Databases"), QStringLiteral("Learner")));
+        && db.open(copy, InstallationSettings::value(QStringLiteral("Databases"), QStringLiteral("Learner")),
+            mdlDataBase::KeyRounds().value_or(0));
 }
 
 int write(int rows, const QString &fileName)

@@ -1,4 +1,6 @@
 #pragma once
+#include "frame/mdlMegBox.h"
+
 #include <QString>
 
 // The texts of the log-on window and of the learning-record file, in one place.
@@ -67,7 +69,6 @@ inline const QString kImportPasswordDiffers
 inline const QString kImportVersionError = QStringLiteral("学习记录文件版本错误，导入停止！");
 inline const QString kImportNeedsPassword
     = QStringLiteral("存在相同“姓名”的学习记录，请在密码框中输入这个用户的密码后重新导入！");
-inline const QString kImportWriteRefused
-    = QStringLiteral("导入的学习记录没能保存：磁盘已满，或程序文件夹不能写入。");
-inline const QString kDeleteRefused = QStringLiteral("学习记录没能删除：磁盘已满，或程序文件夹不能写入。");
+inline const QString kImportWriteRefused = QStringLiteral("导入的学习记录没能保存：") + mdlMegBox::kWriteRefusedReason;
+inline const QString kDeleteRefused = QStringLiteral("学习记录没能删除：") + mdlMegBox::kWriteRefusedReason;
 }

@@ -447,7 +447,7 @@ TEST_F(LearningRecordFileTest, RefusedWritesAreToldAndChangeNothing)
         const QByteArray bytes = readBytes(path(QStringLiteral("a.dat")));
         RefusedWrites refused(path(QStringLiteral("a.dat")));
         ASSERT_TRUE(refused.isActive());
-        ASSERT_TRUE(db.open(path(QStringLiteral("a.dat")), TestDatabases::LearnerPassword));
+        ASSERT_TRUE(db.open(path(QStringLiteral("a.dat")), TestDatabases::LearnerPassword, TestDatabases::KeyRounds));
         EXPECT_EQ(Import(db, file, QString()).result, ImportResult::WriteRefused);
         EXPECT_EQ(snapshot(db), before);
         db.close();
@@ -455,7 +455,7 @@ TEST_F(LearningRecordFileTest, RefusedWritesAreToldAndChangeNothing)
     }
     {
         SCOPED_TRACE("the folder read-only");
-        ASSERT_TRUE(db.open(path(QStringLiteral("a.dat")), TestDatabases::LearnerPassword));
+        ASSERT_TRUE(db.open(path(QStringLiteral("a.dat")), TestDatabases::LearnerPassword, TestDatabases::KeyRounds));
         const QStringList before = snapshot(db);
         const QStringList entries = QDir(folder()).entryList(QDir::Files);
         RefusedWrites refused(folder());
@@ -472,7 +472,7 @@ TEST_F(LearningRecordFileTest, RefusedWritesAreToldAndChangeNothing)
         const QString full = QDir(disk.folder()).filePath(QStringLiteral("c.dat"));
         ASSERT_TRUE(TestDatabases::createLearnerDatabase(full));
         Connection small;
-        ASSERT_TRUE(small.open(full, TestDatabases::LearnerPassword));
+        ASSERT_TRUE(small.open(full, TestDatabases::LearnerPassword, TestDatabases::KeyRounds));
         prepare(small);
         const QStringList before = snapshot(small);
         ASSERT_TRUE(disk.fillLeaving(32 * 1024));

@@ -730,7 +730,7 @@ TEST_F(LogOnRecords, ImportAsksForThePasswordOfALearnerMadeApart)
     const QString elsewhere = file(QStringLiteral("elsewhere.dat"));
     ASSERT_TRUE(TestDatabases::createLearnerDatabase(elsewhere));
     Connection other;
-    ASSERT_TRUE(other.open(elsewhere, TestDatabases::LearnerPassword));
+    ASSERT_TRUE(other.open(elsewhere, TestDatabases::LearnerPassword, TestDatabases::KeyRounds));
     other.execute(
         QStringLiteral("INSERT INTO RecUser (UserName, UserPass, LastDate, chkStudyPlan) VALUES (?,?,?,1)"),
         { QStringLiteral("Ann"), PasswordHash::hash(QStringLiteral("pw")).value(), day(1) });
