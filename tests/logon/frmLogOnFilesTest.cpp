@@ -9,6 +9,7 @@
 #include "logon/frmLogOn.h"
 #include "platform/InstallationSettings.h"
 #include "platform/lvButtons_H.h"
+#include "LogOnForms.h"
 #include "support/BoxSeen.h"
 #include "support/FolderSnapshot.h"
 #include "support/RefusedWrites.h"
@@ -40,15 +41,7 @@ class LogOnFiles : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        mdlForms::registerForm(QStringLiteral("frmLogOn"), [] { return new frmLogOn; });
-        WebFetch::MakeKnown();
-        mdlForms::registerForm(QStringLiteral("frmTarvessa"), [] {
-            auto *w = new QWidget;
-            w->setObjectName(QStringLiteral("frmTarvessa"));
-            return w;
-        });
-        gUserName.clear();
-        gCurrentForm = nullptr;
+        RegisterLogOnForms();
     }
     void TearDown() override { closeAll(); }
     void closeAll()

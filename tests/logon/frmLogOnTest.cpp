@@ -1,4 +1,5 @@
 #include "logon/frmLogOn.h"
+#include "LogOnForms.h"
 #include "RecordFixture.h"
 #include "frame/MsgBoxWindow.h"
 #include "frame/mdlDataBase.h"
@@ -65,16 +66,7 @@ protected:
         ASSERT_TRUE(mdlDataBase::OpenDatabases());
         gCourseDb.execute(QStringLiteral("DELETE FROM RecUser"));
         gCourseDb.execute(QStringLiteral("DELETE FROM RecStudy"));
-        mdlForms::registerForm(QStringLiteral("frmLogOn"), [] { return new frmLogOn; });
-        // What the lesson module makes known when it is loaded.
-        WebFetch::MakeKnown();
-        mdlForms::registerForm(QStringLiteral("frmTarvessa"), [] {
-            auto *w = new QWidget;
-            w->setObjectName(QStringLiteral("frmTarvessa"));
-            return w;
-        });
-        gUserName.clear();
-        gCurrentForm = nullptr;
+        RegisterLogOnForms();
     }
     void TearDown() override
     {
