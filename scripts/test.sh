@@ -27,18 +27,17 @@ retry="--repeat until-pass:3"
 echo "== every test under AddressSanitizer and UndefinedBehaviorSanitizer (build-asan)"
 # The first finding ends the process with an error, so the test fails. Leaks are checked; the only
 # leaks let through are the third-party ones listed in tests/lsan.supp. The same settings apply to
-# the build, which runs the installation builder.
-export ASAN_OPTIONS="detect_leaks=1:halt_on_error=1:abort_on_error=0:detect_stack_use_after_return=0"
+# the build, which runs the installation builder. The sanitizer runtime's own handling of dynamic
+# thread-local storage is off (intercept_tls_get_addr=0): with the C library of Debian 12 it takes a
+# block of a loaded plug-in for one of an old layout now and then, and the leak checker's tracer
+# then crashes at the end of a test that has passed. The blocks are still found through the C
+# library's own table of them, so no leak goes unseen.
+export ASAN_OPTIONS="detect_leaks=1:halt_on_error=1:abort_on_error=0:detect_stack_use_after_return=0:intercept_tls_get_addr=0"
 export LSAN_OPTIONS="suppressions=$top/tests/lsan.supp:print_suppressions=0"
 export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1"
 cmake -S "$top" -B "$top/build-asan" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTARVESSA_SANITIZE=ON
 cmake --build "$top/build-asan" -j "$jobs"
-# LeakSanitizer's own tracer crashes (signal 11, reading a dynamic TLS block of a loaded plug-in) at
-# the exit of these tests, after the test has passed; they run under ASan and UBSan without the leak
-# check.
-noleak='^(frmSearch\.PrintLimitOfTwoHundredRows|frmConverse\.AHeldKeyRunsOnceWhenItIsReleased)$'
-(cd "$top/build-asan" && ctest --output-on-failure -j "$jobs" $retry -E "$noleak")
-(cd "$top/build-asan" && ASAN_OPTIONS="${ASAN_OPTIONS/detect_leaks=1/detect_leaks=0}" ctest --output-on-failure $retry -R "$noleak")
+(cd "$top/build-asan" && ctest --output-on-failure -j "$jobs" $retry)
 
 echo "== fuzz targets (build-fuzz)"
 cmake -S "$top/fuzz" -B "$top/build-fuzz" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
