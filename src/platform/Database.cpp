@@ -194,8 +194,8 @@ struct Connection::Private {
     QString file;
     QString error;
 
-    // A prepared statement with every value bound, or nothing (the error is kept).
-    Statement prepare(const QString &sql, const QVariantList &params)
+    // The statement compiled, or nothing (the error is kept).
+    Statement compile(const QString &sql)
     {
         if (!db) {
             error = QStringLiteral("database not open");
@@ -209,23 +209,48 @@ struct Connection::Private {
             return nullptr;
         }
         Statement statement(raw);
-        if (!statement) {
+        if (!statement)
             error = QStringLiteral("empty statement");
-            return nullptr;
-        }
-        if (sqlite3_bind_parameter_count(raw) != params.size()) {
+        return statement;
+    }
+
+    // Binds every value to the statement; false when their number or one of them does not fit.
+    bool bind(sqlite3_stmt *statement, const QVariantList &params)
+    {
+        if (sqlite3_bind_parameter_count(statement) != params.size()) {
             error = QStringLiteral("statement wants %1 values, %2 given")
-                        .arg(sqlite3_bind_parameter_count(raw))
+                        .arg(sqlite3_bind_parameter_count(statement))
                         .arg(params.size());
-            return nullptr;
+            return false;
         }
         for (int i = 0; i < params.size(); ++i) {
-            if (!bindValue(raw, i + 1, params.at(i))) {
+            if (!bindValue(statement, i + 1, params.at(i))) {
                 error = errorText(db.get());
-                return nullptr;
+                return false;
             }
         }
+        return true;
+    }
+
+    // A compiled statement with every value bound, or nothing (the error is kept).
+    Statement prepare(const QString &sql, const QVariantList &params)
+    {
+        Statement statement = compile(sql);
+        if (statement && !bind(statement.get(), params))
+            return nullptr;
         return statement;
+    }
+
+    // Runs a bound statement to its end; the number of rows changed, or nothing on failure.
+    std::optional<int> run(sqlite3_stmt *statement)
+    {
+        int rc;
+        while ((rc = sqlite3_step(statement)) == SQLITE_ROW) { }
+        if (rc != SQLITE_DONE) {
+            error = errorText(db.get());
+            return std::nullopt;
+        }
+        return sqlite3_changes(db.get());
     }
 
     // Opens the file with the password and proves the key by reading the schema. The library
@@ -342,15 +367,7 @@ QString Connection::fileName() const
 std::optional<int> Connection::execute(const QString &sql, const QVariantList &params)
 {
     Statement statement = d->prepare(sql, params);
-    if (!statement)
-        return std::nullopt;
-    int rc;
-    while ((rc = sqlite3_step(statement.get())) == SQLITE_ROW) { }
-    if (rc != SQLITE_DONE) {
-        d->error = errorText(d->db.get());
-        return std::nullopt;
-    }
-    return sqlite3_changes(d->db.get());
+    return statement ? d->run(statement.get()) : std::nullopt;
 }
 
 std::optional<QVariant> Connection::scalar(const QString &sql, const QVariantList &params)
@@ -413,22 +430,9 @@ PreparedStatement::~PreparedStatement() = default;
 
 bool PreparedStatement::prepare(Connection &db, const QString &sql)
 {
-    d->statement.reset();
     d->db = &db;
-    if (!db.d->db) {
-        db.d->error = QStringLiteral("database not open");
-        return false;
-    }
-    const QByteArray utf8 = sql.toUtf8();
-    sqlite3_stmt *raw = nullptr;
-    if (sqlite3_prepare_v2(db.d->db.get(), utf8.constData(), int(utf8.size()), &raw, nullptr) != SQLITE_OK
-        || !raw) {
-        db.d->error = errorText(db.d->db.get());
-        sqlite3_finalize(raw);
-        return false;
-    }
-    d->statement.reset(raw);
-    return true;
+    d->statement = db.d->compile(sql);
+    return bool(d->statement);
 }
 
 std::optional<int> PreparedStatement::execute(const QVariantList &params)
@@ -437,28 +441,10 @@ std::optional<int> PreparedStatement::execute(const QVariantList &params)
     if (!raw)
         return std::nullopt;
     Connection::Private &connection = *d->db->d;
-    sqlite3_reset(raw);
     sqlite3_clear_bindings(raw);
-    if (sqlite3_bind_parameter_count(raw) != params.size()) {
-        connection.error = QStringLiteral("statement wants %1 values, %2 given")
-                               .arg(sqlite3_bind_parameter_count(raw))
-                               .arg(params.size());
-        return std::nullopt;
-    }
-    for (int i = 0; i < params.size(); ++i) {
-        if (!bindValue(raw, i + 1, params.at(i))) {
-            connection.error = errorText(connection.db.get());
-            return std::nullopt;
-        }
-    }
-    int rc;
-    while ((rc = sqlite3_step(raw)) == SQLITE_ROW) { }
-    if (rc != SQLITE_DONE) {
-        connection.error = errorText(connection.db.get());
-        sqlite3_reset(raw);
-        return std::nullopt;
-    }
-    const int changed = sqlite3_changes(connection.db.get());
+    std::optional<int> changed;
+    if (connection.bind(raw, params))
+        changed = connection.run(raw);
     sqlite3_reset(raw);
     return changed;
 }
