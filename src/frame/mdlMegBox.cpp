@@ -148,7 +148,7 @@ int MegBox(QWidget *Owner, const QString &Text, const QString &Buttons, const QS
 
 QWidget *WaitingBox()
 {
-    return g_waiting ? g_waitingBox.data() : nullptr;
+    return g_waitingBox.data();
 }
 
 QString NotSavedText(const QStringList &what)

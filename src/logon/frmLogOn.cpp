@@ -35,7 +35,6 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QProxyStyle>
-#include <QScopeGuard>
 #include <QScreen>
 #include <QValidator>
 
@@ -890,7 +889,6 @@ void frmLogOn::cmdExport_Click()
     if (file.isEmpty())
         return;
     m_busy = true;
-    const auto idle = qScopeGuard([this] { m_busy = false; });
     ShowProgressBar(true);
     const auto result = LearningRecordFile::Export(
         gCourseDb, name, file, [this](int position, int count) { ShowProgress(position, count); });
@@ -917,14 +915,12 @@ void frmLogOn::cmdImport_Click()
     if (file.isEmpty())
         return;
     m_busy = true;
-    auto idle = qScopeGuard([this] { m_busy = false; });
     ShowProgressBar(true);
     // The window where the file dialog was is painted again before the file is read.
     QCoreApplication::processEvents();
     const auto outcome = LearningRecordFile::Import(
         gCourseDb, file, typedPassword(), [this](qint64 done, qint64 total) { ShowProgress(done, total); });
     ShowProgressBar(false);
-    idle.dismiss();
     m_busy = false;
     switch (outcome.result) {
     case LearningRecordFile::ImportResult::Done:
