@@ -14,7 +14,6 @@
 #include <QTextEdit>
 
 #include <cmath>
-#include <functional>
 #include <optional>
 
 namespace {
@@ -68,14 +67,6 @@ std::optional<VbColour> storedColour(const QString &section, const QString &key,
     if (!text.isEmpty() && !number.match(text).hasMatch())
         return std::nullopt;
     return value;
-}
-
-// Gives the control a colour of the settings file through setter, where the file holds one.
-template <typename Control, typename Setter>
-void applyColour(Control *c, Setter setter, const QString &section, const QString &key, VbColour defaultValue)
-{
-    if (const auto colour = storedColour(section, key, defaultValue))
-        setter(c, *colour);
 }
 
 // The font of the settings file, or the current one where the file holds no usable font.
@@ -226,40 +217,40 @@ void ApplyIniLook(QWidget *frm)
     for (QWidget *c : Controls::controlsOf(frm)) {
         const QString key = Controls::controlKey(c);
         const Kind kind = Controls::kindOf(c);
-        const auto foreColour = [](QWidget *w, VbColour v) { Controls::setForeColour(w, v); };
-        const auto backColour = [](QWidget *w, VbColour v) { Controls::setBackColour(w, v); };
+        const QString fore = key + QLatin1String("_FONT");
+        const QString back = key + QLatin1String("_BACK");
         if (kind == Kind::RichTextBox) {
             auto *rtb = static_cast<QTextEdit *>(c);
             applyRtbFont(rtb, storedFont(fontSection, key, rtb->font()));
-            applyColour(
-                rtb, [](QTextEdit *box, VbColour v) { applyRtbColour(box, v, QStringLiteral("set colour")); },
-                colourSection, key + QLatin1String("_FONT"), Controls::vbWindowText);
-            applyColour(
-                c, backColour, colourSection, key + QLatin1String("_BACK"), Controls::vbWindowBackground);
+            if (const auto colour = storedColour(colourSection, fore, Controls::vbWindowText))
+                applyRtbColour(rtb, *colour, QStringLiteral("set colour"));
+            if (const auto colour = storedColour(colourSection, back, Controls::vbWindowBackground))
+                Controls::setBackColour(c, *colour);
             continue;
         }
         if (hasFont(kind))
             c->setFont(storedFont(fontSection, key, c->font()));
         if (hasTextAndBack(kind)) {
             if (isCaptionOrMessage(c)) {
-                applyColour(c, foreColour, kSkinSection, key + QLatin1String("_FONT"), kCaptionDefault);
+                if (const auto colour = storedColour(kSkinSection, fore, kCaptionDefault))
+                    Controls::setForeColour(c, *colour);
             } else {
-                applyColour(
-                    c, foreColour, colourSection, key + QLatin1String("_FONT"), Controls::vbWindowText);
-                applyColour(
-                    c, backColour, colourSection, key + QLatin1String("_BACK"), Controls::vbWindowBackground);
+                if (const auto colour = storedColour(colourSection, fore, Controls::vbWindowText))
+                    Controls::setForeColour(c, *colour);
+                if (const auto colour = storedColour(colourSection, back, Controls::vbWindowBackground))
+                    Controls::setBackColour(c, *colour);
             }
         }
         if (kind == Kind::ListView)
             listViews << static_cast<QAbstractItemView *>(c);
         if (kind == Kind::PictureBox) {
             auto *pic = static_cast<PictureBox *>(c);
-            applyColour(pic, std::mem_fn(&PictureBox::setBackColour), colourSection,
-                key + QLatin1String("_BACK"), Controls::vbWindowBackground);
-            applyColour(pic, std::mem_fn(&PictureBox::setForeColour), colourSection,
-                key + QLatin1String("_FORE"), kPictureForeDefault);
-            applyColour(pic, std::mem_fn(&PictureBox::setFillColour), colourSection,
-                key + QLatin1String("_FILL"), kPictureFillDefault);
+            if (const auto colour = storedColour(colourSection, back, Controls::vbWindowBackground))
+                pic->setBackColour(*colour);
+            if (const auto colour = storedColour(colourSection, key + QLatin1String("_FORE"), kPictureForeDefault))
+                pic->setForeColour(*colour);
+            if (const auto colour = storedColour(colourSection, key + QLatin1String("_FILL"), kPictureFillDefault))
+                pic->setFillColour(*colour);
             if (c->objectName() == QLatin1String("picLsvBg"))
                 bands = pic;
         }
