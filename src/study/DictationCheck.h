@@ -1,4 +1,6 @@
 #pragma once
+#include "frame/mdlMegBox.h"
+
 #include <QString>
 #include <QStringList>
 #include <QVector>
@@ -89,5 +91,5 @@ inline const QString kChecking = QStringLiteral("正在检查……");
 inline const QString kWrong = QStringLiteral("有错误！");
 inline const QString kRight = QStringLiteral("答对了，太棒了！");
 inline const QString kWordBookRefused
-    = QStringLiteral("拼写有错误，漏掉的单词没能加入生词本：磁盘已满，或程序文件夹不能写入。");
+    = QStringLiteral("拼写有错误，漏掉的单词没能加入生词本：") + mdlMegBox::kWriteRefusedReason;
 }

@@ -730,9 +730,7 @@ walk_ended()
     click_in "$MAIN" $READ_TIMES_X $READ_TIMES_Y
     wait_other_window 5 "the read-times list" "$MAIN" && press Home Return
     wait_until 5 "the list to close" main_alone
-    pick_first $BOOK_X $BOOK_Y || die "no book list"
-    pick_first $LESSON_X $LESSON_Y || die "no lesson list"
-    click_bar "$MAIN" $START
+    start_first_lesson || die "book 1, lesson 1 could not be started"
     sleep 1.5
     shot "reading"
     kill -TERM "$APP_PID"
@@ -834,9 +832,7 @@ walk_readonly()
     MAIN_W=$WW
     wait_until 10 "the main window alone" main_alone
 
-    pick_first $BOOK_X $BOOK_Y || die "no book list"
-    pick_first $LESSON_X $LESSON_Y || die "no lesson list"
-    click_bar "$MAIN" $START
+    start_first_lesson || die "book 1, lesson 1 could not be started"
     sleep 1
     dictate "Excuse me, is this the stap for the number 12 bas?"
     sleep 0.5
@@ -906,12 +902,18 @@ type_password() # password
     if [ -n "$1" ]; then type_text "$1"; fi
 }
 
-# Book 1, lesson 1 from Start to its end: it enters Tester's review schedule.
-finish_first_lesson()
+# Book 1, lesson 1 picked in the main window and Start pressed.
+start_first_lesson()
 {
     pick_first $BOOK_X $BOOK_Y || { log "no book list"; return 1; }
     pick_first $LESSON_X $LESSON_Y || { log "no lesson list"; return 1; }
     click_bar "$MAIN" $START
+}
+
+# Book 1, lesson 1 from Start to its end: it enters Tester's review schedule.
+finish_first_lesson()
+{
+    start_first_lesson || return 1
     sleep 1
     next_until "the lesson in the review schedule" study_row
 }
